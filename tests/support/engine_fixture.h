@@ -1,0 +1,31 @@
+#pragma once
+// A headless engine per test: exact frame steps, a captured log, a temporary data directory.
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "platform/core/core.h"
+#include "support/temp_dir.h"
+
+namespace testing_support {
+
+class EngineTest : public ::testing::Test {
+protected:
+    EngineTest();
+    ~EngineTest() override;
+
+    static constexpr double kFrame = 1.0 / 60.0;
+    void Step(int frames = 1, double dt = kFrame);
+    // Steps whole frames until this much real time has passed.
+    void StepSeconds(double seconds, double dt = kFrame);
+    const engine::CaptureSink& log() const { return *log_; }
+    engine::Engine& engine() { return *engine_; }
+    const TempDir& dataDir() const { return dataDir_; }
+
+private:
+    std::shared_ptr<engine::CaptureSink> log_;
+    TempDir dataDir_;
+    std::unique_ptr<engine::Engine> engine_;
+};
+
+}  // namespace testing_support
