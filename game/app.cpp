@@ -1,0 +1,83 @@
+#include "game/app.h"
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <thread>
+
+#include "game/scenes.h"
+#include "kit/shared/enums.h"
+#include "platform/core/core.h"
+#include "platform/data/data_directory.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path ExecutableDir(const char* argv0) {
+    std::error_code ec;
+    fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) self = fs::absolute(argv0, ec);
+    return self.parent_path();
+}
+
+// The packaged resources sit beside the executable, or one folder up from a build directory.
+fs::path FindResources(const Options& o, const char* argv0) {
+    if (!o.resources.empty()) return o.resources;
+    const fs::path dir = ExecutableDir(argv0);
+    for (const fs::path& candidate : {dir / "resources", dir.parent_path() / "resources"}) {
+        std::error_code ec;
+        if (fs::is_directory(candidate, ec)) return candidate;
+    }
+    return dir / "resources";
+}
+
+}  // namespace
+
+int RunGame(const Options& options, const char* argv0) {
+    const fs::path resources = FindResources(options, argv0);
+    std::error_code ec;
+    if (!fs::is_directory(resources, ec)) {
+        std::fprintf(stderr,
+                     "ricochet: the resources folder %s does not exist; pass --resources DIR\n",
+                     resources.string().c_str());
+        return 2;
+    }
+    if (!options.headless) {
+        std::fprintf(stderr,
+                     "ricochet: this build has no window yet; run it with --headless\n");
+        return 2;
+    }
+    engine::Log::AddSink(std::make_shared<engine::ConsoleSink>());
+    engine::Resources::SetRoot(resources);
+    if (!options.dataDir.empty()) {
+        std::string error;
+        if (!data::DataDirectory::Set(options.dataDir, &error)) {
+            std::fprintf(stderr, "ricochet: cannot use the data directory %s: %s\n",
+                         options.dataDir.c_str(), error.c_str());
+            return 2;
+        }
+    }
+    const uint64_t seed = options.seed.value_or(static_cast<uint64_t>(
+        std::chrono::steady_clock::now().time_since_epoch().count()));
+    engine::Random::InitState(seed);
+    engine::Application::SetHeadless(options.headless);
+
+    RegisterScenes();
+    const std::string first =
+        options.scene.empty() ? Quillmark::Shared::ToString(Quillmark::Shared::Scenes::SplashScreen)
+                              : options.scene;
+    if (!engine::Engine::HasScene(first)) {
+        std::fprintf(stderr, "ricochet: there is no scene named '%s'\n", first.c_str());
+        return 2;
+    }
+
+    engine::Engine eng;
+    eng.LoadSceneNow(first);
+    constexpr double kFrame = 1.0 / 60.0;
+    for (long frame = 0; !eng.QuitRequested(); ++frame) {
+        if (options.frames && frame >= *options.frames) break;
+        eng.Step(kFrame);
+    }
+    return 0;
+}

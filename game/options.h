@@ -1,0 +1,27 @@
+#pragma once
+// The executable's command line.
+#include <optional>
+#include <string>
+#include <vector>
+
+struct Options {
+    bool headless = false;
+    std::optional<long> frames;
+    std::string dataDir;
+    std::string resources;
+    std::string server;
+    std::optional<uint64_t> seed;
+    std::string scene;
+    std::string input;
+    bool autoplay = false;
+    std::string screenshot;
+    bool help = false;
+};
+
+struct ParseResult {
+    Options options;
+    std::string error;  // empty when the command line is good
+};
+
+ParseResult ParseOptions(const std::vector<std::string>& args);
+std::string Usage();

@@ -1,0 +1,3 @@
+#pragma once
+// Registers every scene and template of the game with the engine.
+void RegisterScenes();

@@ -1,0 +1,28 @@
+#pragma once
+// Writes the progress record to "SavedGame.json" with a SHA-256 digest of its content, reads it
+// back, and resets the progress when the digest does not match.
+#include <string>
+
+namespace Quillmark::Lumora::Generic {
+
+class SaveData;
+
+class Lumo_SaveSystem {
+public:
+    Lumo_SaveSystem() = delete;
+
+    static void SaveProgress();
+    static std::string SaveObjectJSON();
+    static std::string HashGenerator(const std::string& saveContent);
+    static void LoadProgress();
+    static void DeleteProgress();
+
+    // Benchmarks measure the save without waiting for the disk; the game always flushes.
+    static void SetFlushToDisk(bool flush);
+
+private:
+    static std::string GetSavePath();
+    static void ResetToDefaults();
+};
+
+}  // namespace Quillmark::Lumora::Generic
