@@ -1,0 +1,27 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace data {
+
+// Writes content to a uniquely named temporary file in the target's directory, flushes it to the
+// disk when flush is true, and renames it over the target, so a crash leaves either the old file
+// or the new one, never half a file. On failure the temporary file is removed, the old file is
+// untouched, and *error says what went wrong.
+bool WriteFileAtomic(const std::filesystem::path& path, std::string_view content,
+                     std::string* error, bool flush = true);
+
+// The whole file, byte for byte.
+std::optional<std::string> ReadFile(const std::filesystem::path& path, std::string* error);
+
+// A file that is already absent counts as removed.
+bool RemoveFile(const std::filesystem::path& path, std::string* error);
+
+// Replaces `to` if it exists.
+bool RenameFile(const std::filesystem::path& from, const std::filesystem::path& to,
+                std::string* error);
+
+}  // namespace data

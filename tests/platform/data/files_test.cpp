@@ -1,0 +1,177 @@
+#include "platform/data/files.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <ostream>
+#include <set>
+#include <string>
+
+#include "temp_dir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using data::testing::TempDir;
+
+void Put(const fs::path& path, const std::string& content) {
+    std::ofstream(path, std::ios::binary) << content;
+}
+
+std::string Get(const fs::path& path) {
+    std::string error;
+    return data::ReadFile(path, &error).value_or("<unreadable: " + error + ">");
+}
+
+std::set<std::string> Names(const fs::path& dir) {
+    std::set<std::string> names;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(dir, ec)) {
+        names.insert(entry.path().filename().string());
+    }
+    return names;
+}
+
+TEST(FilesTest, WriteReplacesContentByteForByteAndLeavesOnlyTheTarget) {
+    TempDir dir;
+    const fs::path file = dir / "save.json";
+    const std::string binary("a\0b\r\n\xff", 6);
+
+    for (const std::string& content : {std::string("first version, longer"), binary}) {
+        for (bool flush : {true, false}) {
+            std::string error;
+            ASSERT_TRUE(data::WriteFileAtomic(file, content, &error, flush)) << error;
+            EXPECT_EQ(Get(file), content);
+        }
+    }
+    EXPECT_EQ(Names(dir.path()), std::set<std::string>{"save.json"});
+}
+
+TEST(FilesTest, ReplacementKeepsThePermissionsOfTheOldFile) {
+    TempDir dir;
+    const fs::path file = dir / "private.json";
+    Put(file, "old");
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+
+    std::string error;
+    ASSERT_TRUE(data::WriteFileAtomic(file, "new", &error)) << error;
+    EXPECT_EQ(fs::status(file).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+}
+
+// Each case prepares a directory in which the write must fail and returns the target path.
+struct FailingWrite {
+    const char* name;
+    std::function<fs::path(const TempDir&)> prepare;
+    bool needsNonRoot = false;
+};
+
+void PrintTo(const FailingWrite& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class FilesFailingWriteTest : public ::testing::TestWithParam<FailingWrite> {};
+
+TEST_P(FilesFailingWriteTest, LeavesTheOldStateAndNoTemporaryFile) {
+    if (GetParam().needsNonRoot && ::geteuid() == 0) GTEST_SKIP() << "root ignores permissions";
+    TempDir dir;
+    const fs::path target = GetParam().prepare(dir);
+    const fs::path parent = target.parent_path();
+    const std::set<std::string> before = Names(parent);
+    const bool hadFile = fs::is_regular_file(target);
+    const std::string oldContent = hadFile ? Get(target) : "";
+
+    std::string error;
+    EXPECT_FALSE(data::WriteFileAtomic(target, "new content", &error));
+    EXPECT_NE(error.find(target.filename().string()), std::string::npos) << error;
+    EXPECT_EQ(Names(parent), before);
+    if (hadFile) {
+        EXPECT_EQ(Get(target), oldContent);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FilesFailingWriteTest,
+    ::testing::Values(FailingWrite{"MissingDirectory",
+                                   [](const TempDir& d) { return d / "absent" / "save.json"; }},
+                      FailingWrite{"ParentIsAFile",
+                                   [](const TempDir& d) {
+                                       Put(d / "plain", "x");
+                                       return d / "plain" / "save.json";
+                                   }},
+                      // rename() cannot put a file over a non-empty directory: the temp file was
+                      // written and must be cleaned up.
+                      FailingWrite{"RenameFails",
+                                   [](const TempDir& d) {
+                                       fs::create_directory(d / "save.json");
+                                       Put(d / "save.json" / "inside", "keep");
+                                       return d / "save.json";
+                                   }},
+                      FailingWrite{"ReadOnlyDirectory",
+                                   [](const TempDir& d) {
+                                       fs::create_directory(d / "ro");
+                                       Put(d / "ro" / "save.json", "old");
+                                       fs::permissions(
+                                           d / "ro", fs::perms::owner_read | fs::perms::owner_exec);
+                                       return d / "ro" / "save.json";
+                                   },
+                                   true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A full disk: the write itself fails part way, after the temp file exists.
+TEST(FilesTest, FailedWriteOfTheContentKeepsTheOldFile) {
+    TempDir dir;
+    const fs::path file = dir / "save.json";
+    Put(file, "old");
+
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    auto* previous = ::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    std::string error;
+    const bool written = data::WriteFileAtomic(file, std::string(64 * 1024, 'x'), &error);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    ::signal(SIGXFSZ, previous);
+
+    EXPECT_FALSE(written);
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(Get(file), "old");
+    EXPECT_EQ(Names(dir.path()), std::set<std::string>{"save.json"});
+}
+
+TEST(FilesTest, ReadFailuresAreReportedWithThePath) {
+    TempDir dir;
+    fs::create_directory(dir / "folder");
+    for (const fs::path& path : {dir / "missing.json", dir / "folder"}) {
+        std::string error;
+        EXPECT_FALSE(data::ReadFile(path, &error));
+        EXPECT_NE(error.find(path.string()), std::string::npos) << error;
+    }
+}
+
+TEST(FilesTest, RemoveAndRename) {
+    TempDir dir;
+    Put(dir / "a", "A");
+    Put(dir / "b", "B");
+    std::string error;
+
+    ASSERT_TRUE(data::RenameFile(dir / "a", dir / "b", &error)) << error;
+    EXPECT_EQ(Get(dir / "b"), "A");
+    EXPECT_FALSE(data::RenameFile(dir / "a", dir / "c", &error));
+    EXPECT_FALSE(error.empty());
+
+    ASSERT_TRUE(data::RemoveFile(dir / "b", &error)) << error;
+    EXPECT_FALSE(fs::exists(dir / "b"));
+    EXPECT_TRUE(data::RemoveFile(dir / "b", &error)) << "an absent file counts as removed";
+}
+
+}  // namespace
