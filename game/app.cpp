@@ -6,9 +6,11 @@
 #include <thread>
 
 #include "game/scenes.h"
+#include "kit/settings/server_settings.h"
 #include "kit/shared/enums.h"
 #include "platform/core/core.h"
 #include "platform/data/data_directory.h"
+#include "platform/net/net_frame.h"
 
 namespace {
 
@@ -72,7 +74,10 @@ int RunGame(const Options& options, const char* argv0) {
         return 2;
     }
 
+    if (!options.server.empty()) Quillmark::Lumora::Settings::ServerSettings::UseServer(options.server);
+
     engine::Engine eng;
+    net::NetFrame::Install(eng, options.headless);
     eng.LoadSceneNow(first);
     constexpr double kFrame = 1.0 / 60.0;
     for (long frame = 0; !eng.QuitRequested(); ++frame) {

@@ -1,6 +1,7 @@
 #include "game/scenes.h"
 
 #include "kit/scenes/lumo_splash_screen.h"
+#include "kit/startup/lumo_initializer.h"
 #include "kit/shared/enums.h"
 #include "platform/core/engine.h"
 
@@ -10,6 +11,9 @@ using Quillmark::Shared::ToString;
 namespace {
 
 void BuildSplash() {
+    // The initializer comes first so that its start publishes the settings (and the log switch)
+    // before the splash screen initialises the game.
+    engine::GameObject::Create("Initializer")->AddComponent<Quillmark::Lumora::Generic::Lumo_Initializer>();
     auto* splash = engine::GameObject::Create("SplashScreen");
     splash->AddComponent<Quillmark::Lumora::Generic::Lumo_SplashScreen>();
 }

@@ -1,0 +1,156 @@
+#include "kit/startup/lumo_initializer.h"
+
+#include <memory>
+
+#include "kit/settings/lumo_settings.h"
+#include "kit/settings/server_settings.h"
+#include "kit/shared/json_helper.h"
+#include "kit/shared/shared_utils.h"
+#include "mediation/adloom.h"
+#include "platform/core/application.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/data/json_mapper.h"
+#include "platform/net/http_client.h"
+
+namespace Quillmark::Lumora::Generic {
+namespace {
+
+using Settings::AdPlacements;
+using Settings::AdPlacementsServer;
+using Settings::LumoSettings;
+using Settings::PlacementList;
+using Settings::ServerSettings;
+using Shared::SharedUtils;
+
+constexpr const char* kNoProjectId = "Project Id hasn't been assigned. Please sync this project !";
+
+// A request that is still running when its routine ends (its object went away) is aborted, so
+// nothing is left behind on any path.
+struct RequestGuard {
+    std::shared_ptr<net::HttpRequest> request;
+    ~RequestGuard() {
+        if (request && !request->IsDone()) request->Abort();
+    }
+};
+
+std::shared_ptr<net::HttpRequest> Post(const std::string& path, net::HttpClient::Fields fields) {
+    auto& client = net::HttpClient::Instance();
+    client.SetConnectTimeout(ServerSettings::Instance().ConnectTimeoutSeconds);
+    client.SetTotalTimeout(ServerSettings::Instance().TotalTimeoutSeconds);
+    return client.PostForm(ServerSettings::Url(path), fields);
+}
+
+}  // namespace
+
+std::string Lumo_Initializer::ProjectLabel() {
+    return std::to_string(LumoSettings::GetProjectID()) +
+           " - Platform: " + Shared::ToString(LumoSettings::GetPlatform());
+}
+
+void Lumo_Initializer::Start() {
+    engine::DontDestroyOnLoad(gameObject());
+    LumoSettings::OverrideSharedData();
+    StartCoroutine(CheckInternetConnection(0));
+}
+
+engine::Routine Lumo_Initializer::CheckInternetConnection(float waitTime) {
+    co_await engine::WaitForSecondsRealtime{waitTime};
+    RequestGuard probe{net::HttpClient::Instance().Get(ServerSettings::Instance().ProbeUrl)};
+    co_await probe.request;
+    if (!probe.request->Result().Succeeded()) {
+        SharedUtils::ShowMessage_Lumo(
+            "Could not connect to server. Please check your internet connection. Trying again "
+            "after 1 minute.");
+        StartCoroutine(CheckInternetConnection(kProbeRetrySeconds));
+        co_return;
+    }
+    SharedUtils::ShowMessage_Lumo("Internet connection is available. Initializing the framework !");
+    StartCoroutine(FetchProjectData());
+}
+
+engine::Routine Lumo_Initializer::FetchProjectData() {
+    if (LumoSettings::GetProjectID() == -1) {
+        SharedUtils::ShowError_Lumo(kNoProjectId);
+        co_return;
+    }
+    RequestGuard req{Post("/lumo/fetchproject.php",
+                          {{"ProjectId", std::to_string(LumoSettings::GetProjectID())},
+                           {"Signature", LumoSettings::GetSignature()},
+                           {"Version", engine::Application::version()},
+                           {"Platform", Shared::ToString(LumoSettings::GetPlatform())}})};
+    co_await req.request;
+    const net::HttpResult& result = req.request->Result();
+    if (!result.Succeeded()) {
+        SharedUtils::ShowError_Lumo(result.error);
+        co_return;
+    }
+    if (SharedUtils::HasError_Lumo(result.body, false)) {
+        SharedUtils::ShowError_Lumo("Project record not synced to server for Project ID: " +
+                                    ProjectLabel());
+        co_return;
+    }
+    LumoVariables vars;
+    std::string error;
+    if (!data::FromJsonText(result.body, vars, &error)) {
+        SharedUtils::ShowError_Lumo("The project record could not be read: " + error);
+        co_return;
+    }
+    LumoSettings::OverrideProjectSettings(vars.TestAds, vars.ShowAds, vars.ShowCrossPromo,
+                                          vars.EnableLog,
+                                          static_cast<Shared::CampaignType>(vars.CampaignType),
+                                          static_cast<Shared::CampaignType>(vars.CampaignOverride));
+    SharedUtils::ShowMessage_Lumo("Project record fetched from server for Project ID: " +
+                                  ProjectLabel());
+    LumoSettings::OverrideSharedData();
+    StartCoroutine(FetchProjectPlacements());
+    if (auto* adloom = Adloom::Adloom::Instance.Get())
+        adloom->Initialize();
+    else
+        SharedUtils::ShowWarning_AL("No mediation controller is available; ads are not started.");
+}
+
+engine::Routine Lumo_Initializer::FetchProjectPlacements() {
+    if (LumoSettings::GetProjectID() == -1) {
+        SharedUtils::ShowError_Lumo(kNoProjectId);
+        co_return;
+    }
+    RequestGuard req{Post("/lumo/fetchadplacements.php",
+                          {{"ProjectId", std::to_string(LumoSettings::GetProjectID())},
+                           {"Signature", LumoSettings::GetSignature()},
+                           {"Platform", Shared::ToString(LumoSettings::GetPlatform())}})};
+    co_await req.request;
+    const net::HttpResult& result = req.request->Result();
+    if (!result.Succeeded()) {
+        SharedUtils::ShowError_Lumo(result.error);
+        co_return;
+    }
+    // "failed" is not an error word here: the placement LevelFailed carries it.
+    if (SharedUtils::HasError_Lumo(result.body, true)) {
+        SharedUtils::ShowError_Lumo(
+            "Project ad placements were not synced to server for Project ID: " + ProjectLabel());
+        co_return;
+    }
+    std::string error;
+    auto items = Shared::JsonHelper::FromJson<AdPlacementsServer>(result.body, &error);
+    if (!items) {
+        SharedUtils::ShowError_Lumo("The ad placements could not be read: " + error);
+        co_return;
+    }
+    auto list = std::make_shared<PlacementList>();
+    for (const AdPlacementsServer& item : *items) {
+        auto name = Shared::ParseEnum<Shared::PlacementNames>(item.Placement);
+        auto type = Shared::ParseEnum<Shared::PlacementTypes>(item.PlacementType);
+        if (!name || !type) {
+            SharedUtils::ShowError_Lumo("The ad placements could not be read: unknown placement \"" +
+                                        item.Placement + "\" of type \"" + item.PlacementType + "\"");
+            co_return;
+        }
+        list->push_back(AdPlacements(item.Use != 0, *name, *type));
+    }
+    LumoSettings::OverridePlacements(list);
+    SharedUtils::ShowMessage_Lumo("Project ad placements fetched from server for Project ID: " +
+                                  ProjectLabel());
+}
+
+}  // namespace Quillmark::Lumora::Generic

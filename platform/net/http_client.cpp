@@ -1,0 +1,257 @@
+#include "platform/net/http_client.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <mutex>
+
+namespace net {
+
+namespace {
+
+CURLM* AsMulti(void* multi) {
+    return static_cast<CURLM*>(multi);
+}
+
+std::string Escape(CURL* easy, const std::string& text) {
+    char* escaped = curl_easy_escape(easy, text.data(), static_cast<int>(text.size()));
+    if (escaped == nullptr) return {};
+    std::string out(escaped);
+    curl_free(escaped);
+    return out;
+}
+
+long Milliseconds(double seconds) {
+    return seconds > 0 ? static_cast<long>(seconds * 1000.0) : 0;
+}
+
+}  // namespace
+
+// The curl side of a request in flight. Owned by the request; freed by HttpClient::Release
+// after the easy handle has left the multi handle.
+struct HttpRequest::Transfer {
+    CURL* easy = nullptr;
+    curl_slist* headers = nullptr;
+    std::string postBody;  // CURLOPT_POSTFIELDS does not copy, so the body lives here
+    size_t maxBodyBytes = 0;
+    bool bodyTooLarge = false;
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+    std::string setupError;  // set when the transfer could not be started
+
+    ~Transfer() {
+        if (easy != nullptr) curl_easy_cleanup(easy);
+        if (headers != nullptr) curl_slist_free_all(headers);
+    }
+};
+
+HttpRequest::HttpRequest(Key, HttpClient* owner, std::string url)
+    : owner_(owner), url_(std::move(url)) {}
+
+HttpRequest::~HttpRequest() = default;
+
+void HttpRequest::Abort() {
+    if (done_) return;
+    std::shared_ptr<HttpRequest> keepAlive;
+    if (owner_ != nullptr) keepAlive = owner_->Release(*this);
+    owner_ = nullptr;
+    done_ = true;
+    result_.error = "Aborted";
+    callback_ = nullptr;  // a callback may hold this request; drop it to break the cycle
+}
+
+HttpClient& HttpClient::Instance() {
+    static HttpClient client;
+    return client;
+}
+
+HttpClient::HttpClient() {
+    static std::once_flag globalInit;
+    std::call_once(globalInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    multi_ = curl_multi_init();
+    // Like a browser: a few connections per host, the rest wait for one to come free. A burst
+    // of downloads would otherwise overrun a small server's listen backlog, and each dropped
+    // connection attempt costs a second before it is retried.
+    if (multi_ != nullptr) curl_multi_setopt(AsMulti(multi_), CURLMOPT_MAX_HOST_CONNECTIONS, 6L);
+}
+
+HttpClient::~HttpClient() {
+    std::vector<std::shared_ptr<HttpRequest>> pending;
+    pending.swap(inFlight_);
+    pending.insert(pending.end(), failedToStart_.begin(), failedToStart_.end());
+    failedToStart_.clear();
+    for (auto& request : pending) {
+        if (request->transfer_ && request->transfer_->easy != nullptr && multi_ != nullptr)
+            curl_multi_remove_handle(AsMulti(multi_), request->transfer_->easy);
+        request->transfer_.reset();
+        request->owner_ = nullptr;
+        request->done_ = true;
+        request->result_.error = "HTTP client shut down";
+        request->callback_ = nullptr;
+    }
+    if (multi_ != nullptr) curl_multi_cleanup(AsMulti(multi_));
+}
+
+std::shared_ptr<HttpRequest> HttpClient::Get(const std::string& url) {
+    return Start(url, nullptr);
+}
+
+std::shared_ptr<HttpRequest> HttpClient::PostForm(const std::string& url, const Fields& fields) {
+    return Start(url, &fields);
+}
+
+size_t HttpClient::WriteBody(char* data, size_t size, size_t count, void* user) {
+    auto& request = *static_cast<HttpRequest*>(user);
+    HttpRequest::Transfer& t = *request.transfer_;
+    const size_t bytes = size * count;
+    std::string& body = request.result_.body;
+    if (body.size() + bytes > t.maxBodyBytes) {
+        t.bodyTooLarge = true;
+        return 0;  // makes curl end the transfer with a write error
+    }
+    body.append(data, bytes);
+    return bytes;
+}
+
+std::shared_ptr<HttpRequest> HttpClient::Start(const std::string& url, const Fields* form) {
+    auto request = std::make_shared<HttpRequest>(HttpRequest::Key{}, this, url);
+    request->transfer_ = std::make_unique<HttpRequest::Transfer>();
+    HttpRequest::Transfer& t = *request->transfer_;
+    t.maxBodyBytes = maxBodyBytes_;
+    t.easy = curl_easy_init();
+    if (multi_ == nullptr || t.easy == nullptr) {
+        t.setupError = "Could not create a transfer";
+        failedToStart_.push_back(request);
+        return request;
+    }
+
+    CURL* easy = t.easy;
+    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(easy, CURLOPT_PRIVATE, request.get());
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t.errorBuffer);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &WriteBody);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, request.get());
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    // The maker's server and the local devserver are reached directly; an environment proxy
+    // would swallow 127.0.0.1.
+    curl_easy_setopt(easy, CURLOPT_NOPROXY, "*");
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, maxRedirects_);
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, Milliseconds(connectTimeout_));
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, Milliseconds(totalTimeout_));
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    // Refuses early when the server announces a too large body; the write callback catches
+    // bodies without a length.
+    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBodyBytes_));
+    curl_easy_setopt(easy, CURLOPT_USERAGENT, "RicochetDuel/1.0");
+
+    if (form != nullptr) {
+        for (const auto& [name, value] : *form) {
+            if (!t.postBody.empty()) t.postBody += '&';
+            t.postBody += Escape(easy, name);
+            t.postBody += '=';
+            t.postBody += Escape(easy, value);
+        }
+        t.headers = curl_slist_append(t.headers, "Content-Type: application/x-www-form-urlencoded");
+        // No "Expect: 100-continue" round trip for larger forms.
+        t.headers = curl_slist_append(t.headers, "Expect:");
+        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, t.headers);
+        curl_easy_setopt(easy, CURLOPT_POST, 1L);
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, t.postBody.c_str());
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
+                         static_cast<curl_off_t>(t.postBody.size()));
+    }
+
+    if (curl_multi_add_handle(AsMulti(multi_), easy) != CURLM_OK) {
+        t.setupError = "Could not start the transfer";
+        failedToStart_.push_back(request);
+        return request;
+    }
+    inFlight_.push_back(request);
+    return request;
+}
+
+void HttpClient::Poll() {
+    if (inFlight_.empty() && failedToStart_.empty()) return;
+
+    std::vector<std::shared_ptr<HttpRequest>> completed;
+    for (auto& request : failedToStart_) {
+        request->result_.error = request->transfer_->setupError;
+        request->transfer_.reset();
+        request->owner_ = nullptr;
+        request->done_ = true;
+        completed.push_back(std::move(request));
+    }
+    failedToStart_.clear();
+
+    if (!inFlight_.empty()) {
+        int running = 0;
+        curl_multi_perform(AsMulti(multi_), &running);
+        int left = 0;
+        while (CURLMsg* message = curl_multi_info_read(AsMulti(multi_), &left)) {
+            if (message->msg != CURLMSG_DONE) continue;
+            HttpRequest* request = nullptr;
+            curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &request);
+            if (request == nullptr) continue;
+            const CURLcode code = message->data.result;
+            request->result_.status = 0;
+            curl_easy_getinfo(message->easy_handle, CURLINFO_RESPONSE_CODE,
+                              &request->result_.status);
+            Finish(*request, code);
+            completed.push_back(Release(*request));
+        }
+    }
+
+    // Callbacks run after the bookkeeping so they may start or abort other requests freely.
+    for (auto& request : completed) {
+        auto callback = std::move(request->callback_);
+        request->callback_ = nullptr;
+        if (callback) callback(request->result_);
+    }
+}
+
+void HttpClient::Finish(HttpRequest& request, int curlCode) {
+    HttpRequest::Transfer& t = *request.transfer_;
+    HttpResult& result = request.result_;
+    const auto code = static_cast<CURLcode>(curlCode);
+    if (t.bodyTooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+        result.error = "Body larger than " + std::to_string(t.maxBodyBytes) + " bytes";
+    } else if (code != CURLE_OK) {
+        result.error = t.errorBuffer[0] != '\0' ? t.errorBuffer : curl_easy_strerror(code);
+    } else if (result.status >= 400) {
+        result.error = "HTTP " + std::to_string(result.status);
+    }
+    request.done_ = true;
+    request.owner_ = nullptr;
+}
+
+std::shared_ptr<HttpRequest> HttpClient::Release(HttpRequest& request) {
+    std::shared_ptr<HttpRequest> keep;
+    for (auto* list : {&inFlight_, &failedToStart_}) {
+        auto it = std::find_if(list->begin(), list->end(),
+                               [&](const auto& entry) { return entry.get() == &request; });
+        if (it != list->end()) {
+            keep = std::move(*it);
+            list->erase(it);
+            break;
+        }
+    }
+    if (request.transfer_ && request.transfer_->easy != nullptr)
+        curl_multi_remove_handle(AsMulti(multi_), request.transfer_->easy);
+    request.transfer_.reset();
+    return keep;
+}
+
+void HttpClient::WaitForAll() {
+    while (InFlight() > 0) {
+        Poll();
+        if (InFlight() == 0) break;
+        // Wakes on socket activity or after the wait, whichever comes first; curl's own
+        // time-outs end every transfer eventually.
+        curl_multi_poll(AsMulti(multi_), nullptr, 0, 100, nullptr);
+    }
+}
+
+}  // namespace net
