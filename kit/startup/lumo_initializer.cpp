@@ -4,22 +4,17 @@
 
 #include "kit/settings/lumo_settings.h"
 #include "kit/settings/server_settings.h"
-#include "kit/shared/json_helper.h"
 #include "kit/shared/shared_utils.h"
 #include "mediation/adloom.h"
 #include "platform/core/application.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
-#include "platform/data/json_mapper.h"
 #include "platform/net/http_client.h"
 
 namespace Quillmark::Lumora::Generic {
 namespace {
 
-using Settings::AdPlacements;
-using Settings::AdPlacementsServer;
 using Settings::LumoSettings;
-using Settings::PlacementList;
 using Settings::ServerSettings;
 using Shared::SharedUtils;
 
@@ -90,12 +85,13 @@ engine::Routine Lumo_Initializer::FetchProjectData() {
                                     ProjectLabel());
         co_return;
     }
-    LumoVariables vars;
     std::string error;
-    if (!data::FromJsonText(result.body, vars, &error)) {
+    auto record = ReadProjectRecord(result.body, &error);
+    if (!record) {
         SharedUtils::ShowError_Lumo("The project record could not be read: " + error);
         co_return;
     }
+    const LumoVariables& vars = *record;
     LumoSettings::OverrideProjectSettings(vars.TestAds, vars.ShowAds, vars.ShowCrossPromo,
                                           vars.EnableLog,
                                           static_cast<Shared::CampaignType>(vars.CampaignType),
@@ -132,21 +128,10 @@ engine::Routine Lumo_Initializer::FetchProjectPlacements() {
         co_return;
     }
     std::string error;
-    auto items = Shared::JsonHelper::FromJson<AdPlacementsServer>(result.body, &error);
-    if (!items) {
+    auto list = ReadPlacements(result.body, &error);
+    if (!list) {
         SharedUtils::ShowError_Lumo("The ad placements could not be read: " + error);
         co_return;
-    }
-    auto list = std::make_shared<PlacementList>();
-    for (const AdPlacementsServer& item : *items) {
-        auto name = Shared::ParseEnum<Shared::PlacementNames>(item.Placement);
-        auto type = Shared::ParseEnum<Shared::PlacementTypes>(item.PlacementType);
-        if (!name || !type) {
-            SharedUtils::ShowError_Lumo("The ad placements could not be read: unknown placement \"" +
-                                        item.Placement + "\" of type \"" + item.PlacementType + "\"");
-            co_return;
-        }
-        list->push_back(AdPlacements(item.Use != 0, *name, *type));
     }
     LumoSettings::OverridePlacements(list);
     SharedUtils::ShowMessage_Lumo("Project ad placements fetched from server for Project ID: " +

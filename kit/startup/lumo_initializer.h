@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "kit/startup/config_replies.h"
 #include "platform/core/component.h"
 #include "platform/core/routine.h"
 
@@ -13,24 +14,7 @@ namespace Quillmark::Lumora::Generic {
 class Lumo_Initializer : public engine::Behaviour {
 public:
     // The project record as the configuration server returns it.
-    struct LumoVariables {
-        bool TestAds = false;
-        bool ShowAds = true;
-        bool ShowCrossPromo = false;
-        bool EnableLog = false;
-        int32_t CampaignType = 0;
-        int32_t CampaignOverride = 0;
-
-        template <class V>
-        void Fields(V& v) {
-            v("TestAds", TestAds);
-            v("ShowAds", ShowAds);
-            v("ShowCrossPromo", ShowCrossPromo);
-            v("EnableLog", EnableLog);
-            v("CampaignType", CampaignType);
-            v("CampaignOverride", CampaignOverride);
-        }
-    };
+    using LumoVariables = ProjectRecordReply;
 
     static constexpr float kProbeRetrySeconds = 60;
 
