@@ -39,9 +39,9 @@ TEST_F(DestroyTest, DestroyedDuplicateGetsNoFurtherCallback) {
     auto* killer = GameObject::Create("k")->AddComponent<Killer>();
     auto* second = GameObject::Create("b")->AddComponent<Counter>();
     killer->victim = second;
+    Ref<Counter> r(second);
     Step();
     EXPECT_EQ(first->updates, 1);
-    Ref<Counter> r(second);
     EXPECT_FALSE(r);
     EXPECT_EQ(GameObject::Find("b")->GetComponent<Counter>(), nullptr);
 }
