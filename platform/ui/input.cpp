@@ -1,0 +1,160 @@
+#include "platform/ui/input.h"
+
+#include <algorithm>
+#include <deque>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+
+namespace engine {
+namespace {
+
+// Lives inside the engine's input system; when that engine goes, the token goes with it, which
+// is how a new engine is told apart from the old one even at the same address.
+struct EngineToken {};
+
+struct Listener {
+    uint64_t id;
+    std::function<void()> call;
+};
+
+struct State {
+    std::weak_ptr<EngineToken> installedOn;
+    bool everInstalled = false;
+
+    std::deque<PointerEvent> queue;
+    std::vector<std::shared_ptr<PointerSource>> sources;
+    std::vector<Listener> listeners;
+
+    bool held = false;
+    bool wentDown = false;
+    bool wentUp = false;
+    glm::vec2 position{0.f};
+    glm::vec2 previousPosition{0.f};
+};
+
+State& S() {
+    static State state;
+    return state;
+}
+
+// Ids stay unique across engines, so a stale id can never remove a newer listener.
+uint64_t lastListenerId = 0;
+
+void ApplyQueued(State& s) {
+    s.wentDown = s.wentUp = false;
+    s.previousPosition = s.position;
+    while (!s.queue.empty()) {
+        const PointerEvent e = s.queue.front();
+        s.queue.pop_front();
+        s.position = e.position;
+        if (e.type == PointerEventType::Down && !s.held) {
+            s.held = s.wentDown = true;
+            break;
+        }
+        if (e.type == PointerEventType::Up && s.held) {
+            s.held = false;
+            s.wentUp = true;
+            break;
+        }
+    }
+}
+
+void RunInputPhase() {
+    State& s = S();
+    const auto sources = s.sources;  // a source may remove itself while polled
+    for (const auto& source : sources) source->Poll();
+    ApplyQueued(s);
+    const auto listeners = s.listeners;
+    for (const Listener& l : listeners) {
+        const bool stillThere = std::any_of(s.listeners.begin(), s.listeners.end(),
+                                            [&](const Listener& x) { return x.id == l.id; });
+        if (stillThere) l.call();
+    }
+}
+
+// Hooks the state into the current engine's input phase. What was fed before any engine
+// existed is kept for the first one; a later engine starts from nothing.
+State& Installed() {
+    State& s = S();
+    if (!Engine::Exists() || !s.installedOn.expired()) return s;
+    if (s.everInstalled) s = State{};
+    auto token = std::make_shared<EngineToken>();
+    s.installedOn = token;
+    s.everInstalled = true;
+    Engine::Current().AddSystem(Phase::Input, [token] { RunInputPhase(); });
+    return s;
+}
+
+}  // namespace
+
+bool Input::GetMouseButtonDown(int button) {
+    return button == 0 && Installed().wentDown;
+}
+bool Input::GetMouseButton(int button) {
+    return button == 0 && Installed().held;
+}
+bool Input::GetMouseButtonUp(int button) {
+    return button == 0 && Installed().wentUp;
+}
+glm::vec2 Input::mousePosition() {
+    return Installed().position;
+}
+
+int Input::touchCount() {
+    const State& s = Installed();
+    return s.held || s.wentUp ? 1 : 0;
+}
+
+Touch Input::GetTouch(int index) {
+    const State& s = Installed();
+    if (index != 0 || touchCount() == 0) {
+        Log::Error("Input::GetTouch(" + std::to_string(index) +
+                   ") is out of range; touchCount is " + std::to_string(touchCount()) + ".");
+        return {};
+    }
+    Touch t;
+    t.position = s.position;
+    t.deltaPosition = s.wentDown ? glm::vec2(0.f) : s.position - s.previousPosition;
+    if (s.wentDown)
+        t.phase = TouchPhase::Began;
+    else if (s.wentUp)
+        t.phase = TouchPhase::Ended;
+    else
+        t.phase = s.position != s.previousPosition ? TouchPhase::Moved : TouchPhase::Stationary;
+    return t;
+}
+
+void Input::FeedPointer(const PointerEvent& event) {
+    Installed().queue.push_back(event);
+}
+
+void Input::AddSource(std::shared_ptr<PointerSource> source) {
+    if (!source) return;
+    Installed().sources.push_back(std::move(source));
+}
+
+void Input::RemoveSource(const PointerSource* source) {
+    auto& sources = S().sources;
+    sources.erase(std::remove_if(sources.begin(), sources.end(),
+                                 [&](const auto& s) { return s.get() == source; }),
+                  sources.end());
+}
+
+uint64_t Input::AddFrameListener(std::function<void()> listener) {
+    Installed().listeners.push_back({++lastListenerId, std::move(listener)});
+    return lastListenerId;
+}
+
+void Input::RemoveFrameListener(uint64_t id) {
+    // Never installs: this runs from OnDisable while an engine is being torn down.
+    auto& listeners = S().listeners;
+    listeners.erase(std::remove_if(listeners.begin(), listeners.end(),
+                                   [&](const Listener& l) { return l.id == id; }),
+                    listeners.end());
+}
+
+}  // namespace engine

@@ -1,0 +1,16 @@
+#pragma once
+// Everything of the UI in one include.
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/event_handlers.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/graphics.h"
+#include "platform/ui/input.h"
+#include "platform/ui/pointer_source.h"
+#include "platform/ui/screen.h"
+#include "platform/ui/scripted_input.h"
+#include "platform/ui/selectable.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/toggle.h"
+#include "platform/ui/ui_rect.h"
+#include "platform/ui/ui_types.h"
