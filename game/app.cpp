@@ -5,12 +5,15 @@
 #include <filesystem>
 #include <thread>
 
+#include "game/autoplay.h"
 #include "game/scenes.h"
 #include "kit/settings/server_settings.h"
 #include "kit/shared/enums.h"
 #include "platform/core/core.h"
 #include "platform/data/data_directory.h"
 #include "platform/net/net_frame.h"
+#include "platform/ui/input.h"
+#include "platform/ui/scripted_input.h"
 
 namespace {
 
@@ -65,7 +68,20 @@ int RunGame(const Options& options, const char* argv0) {
     engine::Random::InitState(seed);
     engine::Application::SetHeadless(options.headless);
 
-    RegisterScenes();
+    std::string sceneError;
+    if (!RegisterScenes(&sceneError)) {
+        std::fprintf(stderr, "ricochet: %s\n", sceneError.c_str());
+        return 2;
+    }
+    std::shared_ptr<engine::PointerSource> script;
+    if (!options.input.empty()) {
+        std::string inputError;
+        script = engine::ScriptedInput::Load(options.input, &inputError);
+        if (!script) {
+            std::fprintf(stderr, "ricochet: %s\n", inputError.c_str());
+            return 2;
+        }
+    }
     const std::string first =
         options.scene.empty() ? Quillmark::Shared::ToString(Quillmark::Shared::Scenes::SplashScreen)
                               : options.scene;
@@ -78,6 +94,11 @@ int RunGame(const Options& options, const char* argv0) {
 
     engine::Engine eng;
     net::NetFrame::Install(eng, options.headless);
+    if (script) engine::Input::AddSource(script);
+    if (options.autoplay)
+        eng.activeSceneChanged().Add([](engine::Scene, engine::Scene to) {
+            if (to.name == "GamePlay") engine::GameObject::Create("Autoplay")->AddComponent<Autoplay>();
+        });
     eng.LoadSceneNow(first);
     constexpr double kFrame = 1.0 / 60.0;
     for (long frame = 0; !eng.QuitRequested(); ++frame) {

@@ -1,5 +1,7 @@
 #include "game/scenes.h"
 
+#include "game/arena_config.h"
+#include "game/arena_scene.h"
 #include "kit/scenes/lumo_splash_screen.h"
 #include "kit/startup/lumo_initializer.h"
 #include "kit/shared/enums.h"
@@ -20,4 +22,10 @@ void BuildSplash() {
 
 }  // namespace
 
-void RegisterScenes() { engine::Engine::RegisterScene(ToString(Scenes::SplashScreen), BuildSplash); }
+bool RegisterScenes(std::string* error) {
+    engine::Engine::RegisterScene(ToString(Scenes::SplashScreen), BuildSplash);
+    auto arena = ArenaConfig::Load(error);
+    if (!arena) return false;
+    RegisterArena(*arena);
+    return true;
+}

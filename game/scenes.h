@@ -1,3 +1,6 @@
 #pragma once
-// Registers every scene and template of the game with the engine.
-void RegisterScenes();
+#include <string>
+
+// Registers every scene and template of the game with the engine. False, with the reason, when
+// the packaged arena cannot be used.
+bool RegisterScenes(std::string* error);

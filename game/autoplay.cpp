@@ -1,0 +1,123 @@
+#include "game/autoplay.h"
+
+#include <cstdio>
+
+#include "gameplay/bullet.h"
+#include "gameplay/layers.h"
+#include "gameplay/raycast_reflection.h"
+#include "kit/save/save_data.h"
+#include "platform/physics/physics.h"
+#include "platform/ui/input.h"
+#include "platform/ui/screen.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int kMaxSegments = 10;
+
+int ShotMask() {
+    int mask = ~0;
+    for (int layer : {GameLayers::Boundary, GameLayers::Bullet, GameLayers::PassableHurdle, GameLayers::PlayerBody})
+        mask &= ~(1 << layer);
+    return mask;
+}
+
+glm::vec3 Flat(glm::vec3 v) {
+    v.y = 0;
+    return glm::length(v) > 1e-6f ? glm::normalize(v) : v;
+}
+
+}  // namespace
+
+Autoplay::Outcome Autoplay::Predict(const glm::vec3& origin, const glm::vec3& direction, int budget,
+                                    float radius) {
+    glm::vec3 p = origin;
+    glm::vec3 d = Flat(direction);
+    int power = budget;
+    for (int segment = 0; segment < kMaxSegments; ++segment) {
+        RaycastHit hit;
+        if (!Physics::Raycast(p, d, hit, 80.f, ShotMask(), QueryTriggerInteraction::Ignore)) return Outcome::Neutral;
+        GameObject* o = hit.collider ? hit.collider->gameObject() : nullptr;
+        if (!o) return Outcome::Neutral;
+        if (o->CompareTag(GameTags::Enemy)) return Outcome::HitsEnemy;
+        if (o->CompareTag(GameTags::PlayerTeam)) return Outcome::HitsOwnTeam;
+        if (o->CompareTag(GameTags::Player)) return Outcome::Neutral;
+        if (o->CompareTag(GameTags::Bounce) && --power <= 0) return Outcome::Neutral;
+        // The bullet's centre turns a radius short of the surface.
+        const glm::vec3 n = Flat(hit.normal);
+        const float along = std::abs(glm::dot(d, n));
+        p = hit.point - d * (along > 1e-3f ? radius / along : 0.f) + n * 1e-3f;
+        d = Flat(Reflect(d, n));
+    }
+    return Outcome::Neutral;
+}
+
+void Autoplay::Awake() {
+    system_ = Engine::Current().AddSystem(Phase::Render, [this] {
+        if (isActiveAndEnabled()) Decide();
+    });
+}
+
+void Autoplay::OnDestroy() {
+    if (Engine::Exists()) Engine::Current().RemoveSystem(system_);
+}
+
+void Autoplay::Press(bool down) {
+    pressed_ = down;
+    // The input takes one event a frame; wait until this one has been seen before the next.
+    quietUntil_ = Time::frameCount() + 2;
+    const glm::vec2 centre(Screen::width() * 0.5f, Screen::height() * 0.5f);
+    Input::FeedPointer({down ? PointerEventType::Down : PointerEventType::Up, centre});
+}
+
+void Autoplay::Update() {
+    // A press lasts one frame, so every release is a quick one that arms the next press.
+    if (pressed_ && Time::frameCount() >= quietUntil_ - 1) Press(false);
+    auto* level = FindObjectOfType<AppController>();
+    if (!level || reported_ || !(level->gameIsWin || level->gameIsLoose)) return;
+    reported_ = true;
+    const int number = Quillmark::Lumora::Generic::SaveData::Instance
+                           ? Quillmark::Lumora::Generic::SaveData::Instance->Level
+                           : 1;
+    std::printf("autoplay: %s level %d\n", level->gameIsWin ? "won" : "lost", number);
+    std::fflush(stdout);
+    Log::Info("autoplay: " + std::to_string(shots_) + " shots in " + std::to_string(Time::time()) +
+              " s of game time, " + std::to_string(level->EnemyTeamSize) + " enemy team members and " +
+              std::to_string(level->PlayerTeamSize) + " team members left");
+    Application::Quit();
+}
+
+void Autoplay::Decide() {
+    if (pressed_ || reported_ || Time::frameCount() < quietUntil_) return;
+    GameObject* touchObj = GameObject::Find("TouchControl");
+    auto* touch = touchObj ? touchObj->GetComponent<TouchController>() : nullptr;
+    PlayerController* pc = touch ? touch->player.Get() : nullptr;
+    if (!pc || !pc->isPlayerTurn || pc->isFiring || !pc->isAimRay) {
+        turnStarted_ = -1;
+        return;
+    }
+    if (turnStarted_ < 0) turnStarted_ = Time::time();
+    if (!touch->shortClick) {  // arm: this press does nothing, its quick release arms the next
+        Press(true);
+        return;
+    }
+    Bullet* bullet = pc->Bullet ? pc->Bullet->GetComponent<Bullet>() : nullptr;
+    Transform* muzzle = pc->Bullet ? pc->Bullet->transform()->parent() : nullptr;
+    if (!bullet || !muzzle) return;
+    const glm::vec3 origin = muzzle->position();
+    const glm::vec3 forward = muzzle->forward();
+    const float radius = 0.18f;
+    const glm::vec3 side = Flat(glm::cross(glm::vec3(0, 1, 0), forward)) * radius * 0.9f;
+    const Outcome centre = Predict(origin, forward, bullet->BulletPower, radius);
+    const bool sidesSafe = Predict(origin + side, forward, bullet->BulletPower, radius) != Outcome::HitsOwnTeam &&
+                           Predict(origin - side, forward, bullet->BulletPower, radius) != Outcome::HitsOwnTeam;
+    const float waited = Time::time() - turnStarted_;
+    const bool fire = (centre == Outcome::HitsEnemy && sidesSafe) ||
+                      (waited > patienceSeconds && centre != Outcome::HitsOwnTeam && sidesSafe) ||
+                      waited > giveUpSeconds;
+    if (fire) {
+        ++shots_;
+        Press(true);
+    }
+}

@@ -1,0 +1,190 @@
+#include "gameplay/app_controller.h"
+
+#include <algorithm>
+
+#include "gameplay/game_manager.h"
+#include "gameplay/layers.h"
+#include "kit/save/save_data.h"
+#include "kit/save/save_system.h"
+#include "platform/animation/animator_controllers.h"
+#include "platform/navigation/nav_mesh_agent.h"
+#include "platform/physics/collider.h"
+
+using namespace engine;
+using Quillmark::Lumora::Generic::Lumo_SaveSystem;
+using Quillmark::Lumora::Generic::SaveData;
+
+namespace {
+
+// The half turn about the vertical axis that faces the enemy side towards the player.
+glm::quat HalfTurn() { return glm::normalize(glm::quat(0.f, 0.f, 1.f, 0.f)); }
+
+void GiveRandomController(GameObject* member) {
+    const int k = Random::Range(1, 3);
+    if (auto* animator = member->GetComponentInChildren<Animator>(true))
+        animator->SetController(AnimatorControllers::Load("Animation/" + std::to_string(k)));
+}
+
+}  // namespace
+
+void AppController::OnEnable() {
+    if (!SaveData::Instance) {
+        Log::Error("The level cannot be built: the game has not been initialised.");
+        return;
+    }
+    if (coinTxt) coinTxt->text = std::to_string(SaveData::Instance->Coins);
+    StartCoroutine(PowerUpTimer(Random::Range(60.f, 150.f)));
+    SetGameValues();
+    SpwanLevel();
+    if (SaveData::Instance->Level != 1 && TutorialPanel) TutorialPanel->SetActive(false);
+}
+
+void AppController::SetGameValues() {
+    PlayerTeamSize = SaveData::Instance->PlayerTeamSize;
+    EnemyTeamSize = SaveData::Instance->EnemyTeamSize;
+    numberOfHardels = SaveData::Instance->numberOfHurdels;
+}
+
+TemplateRef AppController::ForCurrentPlayer(const std::vector<TemplateRef>& list,
+                                            const char* field) const {
+    const int i = GameManager::Instance().CurrentPlayer;
+    if (i >= 0 && i < static_cast<int>(list.size()) && list[i]) return list[i];
+    Log::Error(std::string("AppController.") + field + " has no template for player " +
+               std::to_string(i) + ".");
+    return nullptr;
+}
+
+void AppController::SpwanLevel() {
+    if (hurdelparent) {
+        for (int i = 0; i < numberOfHardels; ++i)
+            ActiveHurdel(Random::Range(0, hurdelparent->transform()->childCount()));
+    }
+
+    // More team members than places: the team is capped at the places, so the count the level
+    // referees matches the figures on the field.
+    if (PlayerTeamSize > static_cast<int>(PlayerTeamPos.size())) {
+        Log::Warning("The player's team is capped at its " + std::to_string(PlayerTeamPos.size()) +
+                     " places.");
+        PlayerTeamSize = static_cast<int>(PlayerTeamPos.size());
+    }
+    if (auto t = ForCurrentPlayer(PlayerTeamMember, "PlayerTeamMember"); t && PlayerTeamParent) {
+        for (int i = 0; i < PlayerTeamSize; ++i) {
+            GameObject* member = Instantiate(t, glm::vec3(0.f), glm::quat(1, 0, 0, 0));
+            member->transform()->SetParent(PlayerTeamParent->transform(), true);
+            member->transform()->SetLocalPosition(PlayerTeamPos[i]);
+            GiveRandomController(member);
+        }
+    }
+
+    if (auto t = ForCurrentPlayer(EnemyObj, "EnemyObj")) {
+        GameObject* leader = Instantiate(t, glm::vec3(0.f), HalfTurn());
+        if (GameObject* scene = GameObject::Find("Scene-GamePlay"))
+            leader->transform()->SetParent(scene->transform(), true);
+        leader->transform()->SetLocalPosition(EnemyPos);
+        enemyLeader_.Reset(leader);
+    }
+
+    if (EnemyTeamSize > static_cast<int>(EnemyTeamPos.size())) {
+        Log::Warning("The enemy team is capped at its " + std::to_string(EnemyTeamPos.size()) +
+                     " places.");
+        EnemyTeamSize = static_cast<int>(EnemyTeamPos.size());
+    }
+    if (auto t = ForCurrentPlayer(EnemyTeamMember, "EnemyTeamMember"); t && EnemyTeamParent) {
+        for (int i = 0; i < EnemyTeamSize; ++i) {
+            GameObject* member = Instantiate(t, glm::vec3(0.f), HalfTurn());
+            member->transform()->SetParent(EnemyTeamParent->transform(), true);
+            const int at = Random::Range(0, static_cast<int>(EnemyTeamPos.size()));
+            member->transform()->SetLocalPosition(EnemyTeamPos[at]);
+            EnemyTeamPos.erase(EnemyTeamPos.begin() + at);
+            GiveRandomController(member);
+        }
+    }
+}
+
+void AppController::ActiveHurdel(int childNo) {
+    Transform* parent = hurdelparent ? hurdelparent->transform() : nullptr;
+    if (!parent || parent->childCount() == 0) return;
+    // Every slot taken: nothing more to place (the original search would never end).
+    const auto& slots = parent->children();
+    if (std::all_of(slots.begin(), slots.end(), [](Transform* t) { return t->gameObject()->activeSelf(); }))
+        return;
+    while (parent->GetChild(childNo)->gameObject()->activeSelf())
+        childNo = Random::Range(0, parent->childCount());
+    parent->GetChild(childNo)->gameObject()->SetActive(true);
+}
+
+void AppController::MoveTeam() {
+    if (gateWall) gateWall->SetActive(false);
+    if (GateAnim) GateAnim->SetEnabled(true);
+    if (PlayerBoundary) PlayerBoundary->SetActive(false);
+    if (Player) {
+        if (auto* anim = Player->GetComponent<Animator>()) {
+            anim->SetBool("isRuning", true);
+            anim->SetBool("isAiming", false);
+        }
+        if (Transform* parent = Player->transform()->parent())
+            if (auto* agent = parent->gameObject()->GetComponent<NavMeshAgent>())
+                agent->SetDestination(PlayerGatePos);
+    }
+    if (PlayerTeam) {
+        auto members = PlayerTeam->transform()->children();
+        for (Transform* t : members) {
+            GameObject* member = t->gameObject();
+            if (!member->activeInHierarchy()) continue;
+            if (auto* agent = member->GetComponent<NavMeshAgent>()) agent->SetDestination(PlayerGatePos);
+            if (auto* anim = member->GetComponentInChildren<Animator>()) anim->SetBool("isRuning", true);
+            member->SetLayer(GameLayers::Runner);
+        }
+    }
+}
+
+void AppController::SetHurdlesPassable(bool passable) {
+    if (!hurdelparent) return;
+    for (Transform* t : hurdelparent->transform()->children()) {
+        if (auto* capsule = t->gameObject()->GetComponent<CapsuleCollider>()) capsule->isTrigger = passable;
+        t->gameObject()->SetLayer(passable ? GameLayers::PassableHurdle : GameLayers::Default);
+    }
+}
+
+void AppController::turnOnPowerUp() { SetHurdlesPassable(true); }
+void AppController::turnOFFPowerUp() { SetHurdlesPassable(false); }
+
+Routine AppController::PowerUpTimer(float waitTime) {
+    co_await WaitForSeconds{waitTime};
+    SpwanPowerUp();
+}
+
+void AppController::SpwanPowerUp() {
+    if (PowerUpPos.empty() || !PowerUpObj) return;
+    const int i = Random::Range(0, static_cast<int>(PowerUpPos.size()));
+    Instantiate(PowerUpObj, PowerUpPos[i], glm::quat(1, 0, 0, 0));
+}
+
+void AppController::GameWin() {
+    if (gameIsWin) return;
+    gameIsWin = true;
+    GameManager::Instance().GameWin();
+    SaveData& s = *SaveData::Instance;
+    if (s.EnemyTeamSize <= 11) s.EnemyTeamSize += 1;
+    if (s.HurdelIncrementTriiger > 0) {
+        s.HurdelIncrementTriiger -= 1;
+    } else {
+        s.numberOfHurdels += 1;
+        s.HurdelIncrementTriiger = 3;
+    }
+    s.PlayerTeamSize = PlayerTeamSize;
+    s.Coins += 20;
+    Lumo_SaveSystem::SaveProgress();
+}
+
+void AppController::checkGameStatus() {
+    if (PlayerTeamSize <= 0) GameLoose();
+}
+
+void AppController::GameLoose() {
+    if (gameIsLoose) return;
+    GameManager::Instance().GameLoose();
+    SaveData::Instance->PlayerTeamSize = 6;
+    Lumo_SaveSystem::SaveProgress();
+    gameIsLoose = true;
+}
