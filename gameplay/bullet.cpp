@@ -2,8 +2,7 @@
 
 #include "gameplay/ai.h"
 #include "gameplay/app_controller.h"
-#include "gameplay/layers.h"
-#include "gameplay/sound.h"
+#include "gameplay/bullet_contact.h"
 
 using namespace engine;
 
@@ -14,36 +13,12 @@ void Bullet::Start() {
 }
 
 void Bullet::Update() {
-    flight += Time::deltaTime();
-    if (flight > bounds.maxFlightSeconds || bounds.Outside(transform()->position())) BackToPool();
+    if (ShotIsLost(flight, bounds, transform()->position())) BackToPool();
 }
 
 void Bullet::OnCollisionEnter(const Collision& collision) {
-    GameObject* o = collision.gameObject;
-    if (!o || !gameObject()->activeInHierarchy()) return;
-    if (o->CompareTag(GameTags::Bounce)) {
-        PlayGameplaySound(Quillmark::Shared::SoundType::BulletHit);
-        power -= 1;
-        if (rb) rb->SetVelocity(rb->velocity() * 1.01f);
-        if (power > 0) return;
-        BackToPool();
-    } else if (o->CompareTag(GameTags::Player)) {
-        BackToPool();
-    } else if (o->CompareTag(GameTags::PlayerTeam)) {
-        if (gameController) {
-            gameController->PlayerTeamSize -= 1;
-            gameController->checkGameStatus();
-        }
-        BackToPool();
-        o->SetActive(false);
-    } else if (o->CompareTag(GameTags::Enemy)) {
-        o->SetActive(false);
-        if (gameController) {
-            gameController->EnemyTeamSize -= 1;
-            gameController->checkGameStatus();
-        }
-        BackToPool();
-    }
+    if (!collision.gameObject || !gameObject()->activeInHierarchy()) return;
+    ResolveBulletContact(collision.gameObject, rb.Get(), gameController.Get(), power, [this] { BackToPool(); });
 }
 
 void Bullet::BackToPool() {
