@@ -31,15 +31,20 @@ void BM_AutoplaySoak(benchmark::State& state) {
                 ++frame;
             }
             auto* controller = engine::FindObjectOfType<AppController>(true);
-            if (controller && controller->gameIsWin) ++won;
-            else if (controller && controller->gameIsLoose) ++lost;
-            else ++unfinished;
+            if (controller && controller->gameIsWin)
+                ++won;
+            else if (controller && controller->gameIsLoose)
+                ++lost;
+            else
+                ++unfinished;
             longest = std::max(longest, frame / 60.0);
-            maxEnemies = std::max(maxEnemies, Quillmark::Lumora::Generic::SaveData::Instance->EnemyTeamSize);
+            maxEnemies =
+                std::max(maxEnemies, Quillmark::Lumora::Generic::SaveData::Instance->EnemyTeamSize);
         }
-        std::printf("soak: %d levels played, %d won, %d lost, %d unfinished after ten minutes; "
-                    "longest %.1f s of game time; enemy team reached %d\n",
-                    kLevels, won, lost, unfinished, longest, maxEnemies);
+        std::printf(
+            "soak: %d levels played, %d won, %d lost, %d unfinished after ten minutes; "
+            "longest %.1f s of game time; enemy team reached %d\n",
+            kLevels, won, lost, unfinished, longest, maxEnemies);
         state.counters["levels"] = kLevels;
         state.counters["unfinished"] = unfinished;
         state.counters["longest_s"] = longest;

@@ -1,7 +1,6 @@
 // One 60 Hz frame of a level in play with 12 enemy team members, 6 team members and 10 hurdles,
 // beside the raw Box2D step of the same bodies. Goals: the frame ≤ 100 µs median, ≤ 3× the step.
 #include <benchmark/benchmark.h>
-
 #include <box2d/box2d.h>
 
 #include "bench/level_support.h"
@@ -76,5 +75,8 @@ void BM_RawBox2DStep(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_LevelFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_RawBox2DStep)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_RawBox2DStep)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 BENCHMARK_MAIN();

@@ -5,6 +5,8 @@
 // physics_world_frame:   one engine frame (fixed steps of 0.02 s, each synced, sub-stepped,
 //                        written back and delivered) with the same scene as game objects
 // physics_world_simulate: PhysicsWorld::Simulate(1/60) alone, without the engine's frame
+// sync_only:             bringing the Box2D world up to date with the scene, as every step and
+//                        every query does first
 // preview_raycasts:      the bounce preview's three casts (each syncing first)
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
@@ -167,6 +169,12 @@ void PhysicsWorldSimulate(benchmark::State& state) {
     state.counters["substeps"] = world.lastSubsteps();
 }
 BENCHMARK(PhysicsWorldSimulate)->Name("physics_world_simulate")->Repetitions(kRepetitions);
+
+void SyncOnly(benchmark::State& state) {
+    Scene scene;
+    for (auto _ : state) Physics::SyncTransforms();
+}
+BENCHMARK(SyncOnly)->Name("sync_only")->Repetitions(kRepetitions);
 
 void PreviewRaycasts(benchmark::State& state) {
     Scene scene;

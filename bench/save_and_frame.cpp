@@ -39,8 +39,12 @@ void SaveProgressBench(benchmark::State& state, bool flush, bool inMemory = fals
     Lumo_SaveSystem::SetFlushToDisk(true);
 }
 
-void BM_SaveProgress_NoFlush_MemoryDir(benchmark::State& s) { SaveProgressBench(s, false, true); }
-void BM_SaveProgress_NoFlush_DiskDir(benchmark::State& s) { SaveProgressBench(s, false); }
+void BM_SaveProgress_NoFlush_MemoryDir(benchmark::State& s) {
+    SaveProgressBench(s, false, true);
+}
+void BM_SaveProgress_NoFlush_DiskDir(benchmark::State& s) {
+    SaveProgressBench(s, false);
+}
 
 // The part of a save that is ours alone: two serialisations and the hash, without the file.
 void BM_SaveProgress_SerialiseAndHash(benchmark::State& state) {
@@ -53,10 +57,12 @@ void BM_SaveProgress_SerialiseAndHash(benchmark::State& state) {
         benchmark::DoNotOptimize(data::ToJsonText(*SaveData::Instance));
     }
 }
-void BM_SaveProgress_WithFlush(benchmark::State& s) { SaveProgressBench(s, true); }
+void BM_SaveProgress_WithFlush(benchmark::State& s) {
+    SaveProgressBench(s, true);
+}
 
 class Spinner : public engine::Behaviour {
-public:
+  public:
     float angle = 0;
     void Update() override { angle += engine::Time::deltaTime(); }
 };
@@ -70,9 +76,24 @@ void BM_EngineFrame_1000Behaviours(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_SaveProgress_NoFlush_MemoryDir)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_SaveProgress_NoFlush_DiskDir)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_SaveProgress_SerialiseAndHash)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_SaveProgress_WithFlush)->Unit(benchmark::kMicrosecond)->Repetitions(3)->ReportAggregatesOnly(true);
-BENCHMARK(BM_EngineFrame_1000Behaviours)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SaveProgress_NoFlush_MemoryDir)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_SaveProgress_NoFlush_DiskDir)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_SaveProgress_SerialiseAndHash)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_SaveProgress_WithFlush)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_EngineFrame_1000Behaviours)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 BENCHMARK_MAIN();

@@ -18,7 +18,7 @@ struct MissingKeys {
             missing.push_back(prefix + std::string(key));
             return;
         }
-        if constexpr (requires(F& f, MissingKeys& m) { f.Fields(m); }) {
+        if constexpr (requires(F & f, MissingKeys & m) { f.Fields(m); }) {
             if (it->is_object()) {
                 MissingKeys inner{*it, prefix + std::string(key) + ".", missing};
                 field.Fields(inner);
@@ -54,14 +54,16 @@ std::optional<ArenaConfig> ArenaConfig::FromText(const std::string& text, const 
     if (config.PowerUpPos.empty()) return fail("field PowerUpPos needs at least 1 position");
     if (config.HurdleSlots.empty()) return fail("field HurdleSlots needs at least 1 slot");
     if (config.Characters.size() < kCharacters)
-        return fail("field Characters needs 3 characters, has " + std::to_string(config.Characters.size()));
+        return fail("field Characters needs 3 characters, has " +
+                    std::to_string(config.Characters.size()));
     if (config.BulletPower < 1) return fail("field BulletPower must be at least 1");
     return config;
 }
 
 std::optional<ArenaConfig> ArenaConfig::Load(std::string* error) {
     const auto file = engine::Resources::FindFile(kResourcePath, {".json"});
-    const std::string name = (engine::Resources::Root() / (std::string(kResourcePath) + ".json")).string();
+    const std::string name =
+        (engine::Resources::Root() / (std::string(kResourcePath) + ".json")).string();
     if (file.empty()) {
         if (error) *error = name + ": the arena file is missing";
         return std::nullopt;

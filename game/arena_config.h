@@ -1,11 +1,10 @@
 #pragma once
 // The arena's tunable values, read from "arena/Arena.json" in the packaged resources. Every key
 // is required: a missing or wrongly typed value is an error that names the file and the field.
+#include <glm/vec3.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <glm/vec3.hpp>
 
 #include "platform/data/json_mapper.h"
 
@@ -14,7 +13,8 @@ template <>
 struct JsonCodec<glm::vec3> {
     static Json Write(const glm::vec3& v) { return Json::array({v.x, v.y, v.z}); }
     static bool Read(const Json& j, glm::vec3& out, std::string& problem) {
-        if (!j.is_array() || j.size() != 3 || !j[0].is_number() || !j[1].is_number() || !j[2].is_number()) {
+        if (!j.is_array() || j.size() != 3 || !j[0].is_number() || !j[1].is_number() ||
+            !j[2].is_number()) {
             problem = "expected [x, y, z]";
             return false;
         }
@@ -91,7 +91,8 @@ struct ArenaConfig {
     float PreviewDistance = 40, MaxFlightSeconds = 12;
     std::vector<DiamondPlacement> Diamonds;
     std::vector<CharacterLook> Characters;
-    glm::vec3 EnemyColour{1.f}, TeamColour{1.f}, WallColour{1.f}, HurdleColour{1.f}, FloorColour{1.f};
+    glm::vec3 EnemyColour{1.f}, TeamColour{1.f}, WallColour{1.f}, HurdleColour{1.f},
+        FloorColour{1.f};
 
     template <class V>
     void Fields(V& v) {

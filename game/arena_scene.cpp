@@ -19,6 +19,8 @@
 #include "platform/navigation/nav_mesh.h"
 #include "platform/navigation/nav_mesh_agent.h"
 #include "platform/physics/physics.h"
+#include "platform/render/camera.h"
+#include "platform/render/frame_rate_counter.h"
 #include "platform/render/line_renderer.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/ui/ui.h"
@@ -271,6 +273,18 @@ void BuildArena(const ArenaConfig& c) {
     const glm::vec4 wallColour = Rgba(c.WallColour);
 
     GameObject* scene = Object("Scene-GamePlay", nullptr);
+    // Looks steeply down the arena from behind the player's end; it backs off until the whole
+    // arena, walls and finish corridor included, fits the screen.
+    GameObject* cameraObj = Object("Main Camera", scene->transform());
+    cameraObj->SetTag("MainCamera");
+    cameraObj->transform()->SetEulerAngles({62, 0, 0});
+    auto* camera = cameraObj->AddComponent<Camera>();
+    camera->fieldOfView = 50;
+    camera->backgroundColor = {0.07f, 0.08f, 0.12f, 1};
+    camera->frameBounds = true;
+    camera->boundsMin = {f.MinX - t, 0, f.MinZ - t - c.FinishDepth};
+    camera->boundsMax = {f.MaxX + t, h, f.MaxZ + t};
+    camera->frameMargin = 0.02f;
     GameObject* floor = Object("Floor", scene->transform(), {(f.MinX + f.MaxX) / 2, 0, (f.MinZ + f.MaxZ) / 2});
     Look(floor, PrimitiveMesh::Plane, {width + 2 * t, 0, depth + 2 * t}, Rgba(c.FloorColour));
     GameObject* runway = Object("Runway", scene->transform(), {0, 0.001f, f.MinZ - c.FinishDepth / 2});
@@ -353,6 +367,18 @@ void BuildArena(const ArenaConfig& c) {
     coinTxt->alignment = ui::TextAnchor::MiddleRight;
     coinTxt->color = {1, 0.85f, 0.3f, 1};
     coinTxt->raycastTarget = false;
+    GameObject* fpsObj = Object("FrameRateCounter", canvasObj->transform());
+    auto* fpsRect = fpsObj->AddComponent<ui::UIRect>();
+    fpsRect->anchorMin = fpsRect->anchorMax = {0, 1};
+    fpsRect->pivot = {0, 1};
+    fpsRect->anchoredPosition = {16, -16};
+    fpsRect->sizeDelta = {280, 32};
+    auto* fpsTxt = fpsObj->AddComponent<ui::Text>();
+    fpsTxt->fontSize = 20;
+    fpsTxt->alignment = ui::TextAnchor::UpperLeft;
+    fpsTxt->color = {0.75f, 1, 0.75f, 0.9f};
+    fpsTxt->raycastTarget = false;
+    fpsObj->AddComponent<FrameRateCounter>();
     GameObject* tutorial = Object("TutorialPanel", canvasObj->transform());
     auto* tutRect = tutorial->AddComponent<ui::UIRect>();
     tutRect->anchorMin = {0, 0};

@@ -8,7 +8,7 @@
 #include "gameplay/touch_controller.h"
 
 class ArenaStart : public engine::Behaviour {
-public:
+  public:
     std::vector<engine::Ref<engine::GameObject>> Players;
     engine::Ref<TouchController> touch;
     engine::Ref<AppController> level;

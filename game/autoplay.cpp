@@ -18,7 +18,8 @@ constexpr int kMaxSegments = 10;
 
 int ShotMask() {
     int mask = ~0;
-    for (int layer : {GameLayers::Boundary, GameLayers::Bullet, GameLayers::PassableHurdle, GameLayers::PlayerBody})
+    for (int layer : {GameLayers::Boundary, GameLayers::Bullet, GameLayers::PassableHurdle,
+                      GameLayers::PlayerBody})
         mask &= ~(1 << layer);
     return mask;
 }
@@ -37,7 +38,8 @@ Autoplay::Outcome Autoplay::Predict(const glm::vec3& origin, const glm::vec3& di
     int power = budget;
     for (int segment = 0; segment < kMaxSegments; ++segment) {
         RaycastHit hit;
-        if (!Physics::Raycast(p, d, hit, 80.f, ShotMask(), QueryTriggerInteraction::Ignore)) return Outcome::Neutral;
+        if (!Physics::Raycast(p, d, hit, 80.f, ShotMask(), QueryTriggerInteraction::Ignore))
+            return Outcome::Neutral;
         GameObject* o = hit.collider ? hit.collider->gameObject() : nullptr;
         if (!o) return Outcome::Neutral;
         if (o->CompareTag(GameTags::Enemy)) return Outcome::HitsEnemy;
@@ -83,8 +85,9 @@ void Autoplay::Update() {
     std::printf("autoplay: %s level %d\n", level->gameIsWin ? "won" : "lost", number);
     std::fflush(stdout);
     Log::Info("autoplay: " + std::to_string(shots_) + " shots in " + std::to_string(Time::time()) +
-              " s of game time, " + std::to_string(level->EnemyTeamSize) + " enemy team members and " +
-              std::to_string(level->PlayerTeamSize) + " team members left");
+              " s of game time, " + std::to_string(level->EnemyTeamSize) +
+              " enemy team members and " + std::to_string(level->PlayerTeamSize) +
+              " team members left");
     Application::Quit();
 }
 
@@ -110,8 +113,9 @@ void Autoplay::Decide() {
     const float radius = 0.18f;
     const glm::vec3 side = Flat(glm::cross(glm::vec3(0, 1, 0), forward)) * radius * 0.9f;
     const Outcome centre = Predict(origin, forward, bullet->BulletPower, radius);
-    const bool sidesSafe = Predict(origin + side, forward, bullet->BulletPower, radius) != Outcome::HitsOwnTeam &&
-                           Predict(origin - side, forward, bullet->BulletPower, radius) != Outcome::HitsOwnTeam;
+    const bool sidesSafe =
+        Predict(origin + side, forward, bullet->BulletPower, radius) != Outcome::HitsOwnTeam &&
+        Predict(origin - side, forward, bullet->BulletPower, radius) != Outcome::HitsOwnTeam;
     const float waited = Time::time() - turnStarted_;
     const bool fire = (centre == Outcome::HitsEnemy && sidesSafe) ||
                       (waited > patienceSeconds && centre != Outcome::HitsOwnTeam && sidesSafe) ||

@@ -8,7 +8,7 @@
 #include "gameplay/touch_controller.h"
 
 class Autoplay : public engine::Behaviour {
-public:
+  public:
     // After this long on one turn without a winning angle, any shot that spares the team will do.
     float patienceSeconds = 12;
     // After this long, any shot at all.
@@ -23,7 +23,7 @@ public:
     void OnDestroy() override;
     void Update() override;
 
-private:
+  private:
     void Decide();  // runs after the animation phase, when the aim is where a tap would find it
     void Press(bool down);
 

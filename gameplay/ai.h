@@ -7,7 +7,7 @@
 #include "platform/navigation/nav_mesh_agent.h"
 
 class Ai : public engine::Behaviour {
-public:
+  public:
     static constexpr float kShotSpeed = 120;
     static constexpr int kMaxWanderTries = 64;
 
@@ -30,7 +30,7 @@ public:
     void AiShoot();
     void Shoot();
 
-private:
+  private:
     engine::Ref<PlayerController> player;
     engine::Ref<engine::GameObject> playerBullet;
 };

@@ -17,7 +17,9 @@ using Quillmark::Lumora::Generic::SaveData;
 namespace {
 
 // The half turn about the vertical axis that faces the enemy side towards the player.
-glm::quat HalfTurn() { return glm::normalize(glm::quat(0.f, 0.f, 1.f, 0.f)); }
+glm::quat HalfTurn() {
+    return glm::normalize(glm::quat(0.f, 0.f, 1.f, 0.f));
+}
 
 void GiveRandomController(GameObject* member) {
     const int k = Random::Range(1, 3);
@@ -106,7 +108,8 @@ void AppController::ActiveHurdel(int childNo) {
     if (!parent || parent->childCount() == 0) return;
     // Every slot taken: nothing more to place (the original search would never end).
     const auto& slots = parent->children();
-    if (std::all_of(slots.begin(), slots.end(), [](Transform* t) { return t->gameObject()->activeSelf(); }))
+    if (std::all_of(slots.begin(), slots.end(),
+                    [](Transform* t) { return t->gameObject()->activeSelf(); }))
         return;
     while (parent->GetChild(childNo)->gameObject()->activeSelf())
         childNo = Random::Range(0, parent->childCount());
@@ -131,8 +134,10 @@ void AppController::MoveTeam() {
         for (Transform* t : members) {
             GameObject* member = t->gameObject();
             if (!member->activeInHierarchy()) continue;
-            if (auto* agent = member->GetComponent<NavMeshAgent>()) agent->SetDestination(PlayerGatePos);
-            if (auto* anim = member->GetComponentInChildren<Animator>()) anim->SetBool("isRuning", true);
+            if (auto* agent = member->GetComponent<NavMeshAgent>())
+                agent->SetDestination(PlayerGatePos);
+            if (auto* anim = member->GetComponentInChildren<Animator>())
+                anim->SetBool("isRuning", true);
             member->SetLayer(GameLayers::Runner);
         }
     }
@@ -141,13 +146,18 @@ void AppController::MoveTeam() {
 void AppController::SetHurdlesPassable(bool passable) {
     if (!hurdelparent) return;
     for (Transform* t : hurdelparent->transform()->children()) {
-        if (auto* capsule = t->gameObject()->GetComponent<CapsuleCollider>()) capsule->isTrigger = passable;
+        if (auto* capsule = t->gameObject()->GetComponent<CapsuleCollider>())
+            capsule->isTrigger = passable;
         t->gameObject()->SetLayer(passable ? GameLayers::PassableHurdle : GameLayers::Default);
     }
 }
 
-void AppController::turnOnPowerUp() { SetHurdlesPassable(true); }
-void AppController::turnOFFPowerUp() { SetHurdlesPassable(false); }
+void AppController::turnOnPowerUp() {
+    SetHurdlesPassable(true);
+}
+void AppController::turnOFFPowerUp() {
+    SetHurdlesPassable(false);
+}
 
 Routine AppController::PowerUpTimer(float waitTime) {
     co_await WaitForSeconds{waitTime};

@@ -1,16 +1,15 @@
 #pragma once
 // Builds and referees one level: hurdles, both teams, the enemy leader, the power-up timer, the
 // opening of the way to the finish, and the win or loss with the difficulty that follows.
-#include <vector>
-
 #include <glm/vec3.hpp>
+#include <vector>
 
 #include "platform/animation/animator.h"
 #include "platform/core/core.h"
 #include "platform/ui/graphics.h"
 
 class AppController : public engine::Behaviour {
-public:
+  public:
     // Set by the scene author.
     glm::vec3 PlayerGatePos{0.f};
     engine::Ref<engine::GameObject> PlayerTeam;
@@ -55,7 +54,7 @@ public:
     // The enemy leader created for this level.
     engine::GameObject* EnemyLeader() const { return enemyLeader_.Get(); }
 
-private:
+  private:
     engine::TemplateRef ForCurrentPlayer(const std::vector<engine::TemplateRef>& list,
                                          const char* field) const;
     void SetHurdlesPassable(bool passable);

@@ -18,7 +18,8 @@ void Bullet::Update() {
 
 void Bullet::OnCollisionEnter(const Collision& collision) {
     if (!collision.gameObject || !gameObject()->activeInHierarchy()) return;
-    ResolveBulletContact(collision.gameObject, rb.Get(), gameController.Get(), power, [this] { BackToPool(); });
+    ResolveBulletContact(collision.gameObject, rb.Get(), gameController.Get(), power,
+                         [this] { BackToPool(); });
 }
 
 void Bullet::BackToPool() {

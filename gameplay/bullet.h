@@ -9,7 +9,7 @@ class Ai;
 class AppController;
 
 class Bullet : public engine::Behaviour {
-public:
+  public:
     int BulletPower = 3;
     engine::Ref<engine::Rigidbody> rb;
     engine::Ref<PlayerController> player;
@@ -22,7 +22,7 @@ public:
 
     int power = 0;
 
-private:
+  private:
     engine::Ref<Ai> Enemy;
     engine::Ref<AppController> gameController;
     float flight = 0;

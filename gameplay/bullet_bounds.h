@@ -8,6 +8,7 @@ struct BulletBounds {
     float maxFlightSeconds = 15.f;
 
     bool Outside(const glm::vec3& p) const {
-        return p.x < min.x || p.y < min.y || p.z < min.z || p.x > max.x || p.y > max.y || p.z > max.z;
+        return p.x < min.x || p.y < min.y || p.z < min.z || p.x > max.x || p.y > max.y ||
+               p.z > max.z;
     }
 };

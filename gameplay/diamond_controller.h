@@ -5,7 +5,7 @@
 #include "platform/core/core.h"
 
 class DiamondController : public engine::Behaviour {
-public:
+  public:
     glm::vec3 destinationPoint{0.f};
     float speed = 5;
 

@@ -22,7 +22,8 @@ void EnemyBullet::Update() {
 
 void EnemyBullet::OnCollisionEnter(const Collision& collision) {
     if (!collision.gameObject || !gameObject()->activeInHierarchy()) return;
-    ResolveBulletContact(collision.gameObject, rb.Get(), gameController.Get(), power, [this] { BackToPool(); });
+    ResolveBulletContact(collision.gameObject, rb.Get(), gameController.Get(), power,
+                         [this] { BackToPool(); });
 }
 
 void EnemyBullet::BackToPool() {

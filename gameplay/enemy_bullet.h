@@ -8,7 +8,7 @@ class Ai;
 class AppController;
 
 class EnemyBullet : public engine::Behaviour {
-public:
+  public:
     float BulletPower = 3;
     engine::Ref<Ai> AiScript;
     BulletBounds bounds;
@@ -20,7 +20,7 @@ public:
 
     float power = 0;
 
-private:
+  private:
     engine::Ref<PlayerController> player;
     engine::Ref<AppController> gameController;
     engine::Ref<engine::Rigidbody> rb;

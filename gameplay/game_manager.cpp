@@ -9,10 +9,10 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 
+using Quillmark::Lumora::GamePlay::Lumo_GamePlay;
 using Quillmark::Lumora::Generic::Lumo_SaveSystem;
 using Quillmark::Lumora::Generic::Lumo_SFXController;
 using Quillmark::Lumora::Generic::SaveData;
-using Quillmark::Lumora::GamePlay::Lumo_GamePlay;
 
 namespace {
 std::unique_ptr<GameManager>& Storage() {
@@ -54,7 +54,9 @@ bool GameManager::IsSFXControllerAvailable() const {
     return static_cast<bool>(Lumo_SFXController::Instance);
 }
 
-void GameManager::InitializeGC() { GC.Reset(engine::FindObjectOfType<Lumo_GamePlay>()); }
+void GameManager::InitializeGC() {
+    GC.Reset(engine::FindObjectOfType<Lumo_GamePlay>());
+}
 
 void GameManager::StartCounterComplete() {
     if (!OnStartCounterCompleted.Empty()) OnStartCounterCompleted.Invoke();

@@ -10,7 +10,7 @@ class Lumo_GamePlay;
 }
 
 class GameManager {
-public:
+  public:
     // The single instance; the first call creates it together with the persistent
     // "FadeSystem" and "Coinwright" scene objects.
     static GameManager& Instance();
@@ -39,7 +39,7 @@ public:
     // A run never resets its manager; each test starts a new run.
     static void ResetForNewRun();
 
-private:
+  private:
     GameManager() = default;
     static inline GameManager* instance = nullptr;
     engine::Ref<Quillmark::Lumora::GamePlay::Lumo_GamePlay> GC;

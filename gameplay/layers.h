@@ -2,12 +2,12 @@
 // The layers and tags the shooter relies on.
 namespace GameLayers {
 constexpr int Default = 0;
-constexpr int Runner = 8;          // team members on their way to the finish
-constexpr int PlayerBody = 9;      // the player's character, kept in by the boundary
-constexpr int Boundary = 10;       // the player's side's barrier
+constexpr int Runner = 8;      // team members on their way to the finish
+constexpr int PlayerBody = 9;  // the player's character, kept in by the boundary
+constexpr int Boundary = 10;   // the player's side's barrier
 constexpr int Bullet = 11;
-constexpr int Wall = 17;           // the layer the bounce preview sees
-constexpr int PassableHurdle = 19; // hurdles while a power-up is in effect
+constexpr int Wall = 17;            // the layer the bounce preview sees
+constexpr int PassableHurdle = 19;  // hurdles while a power-up is in effect
 }  // namespace GameLayers
 
 namespace GameTags {

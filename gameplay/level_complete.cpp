@@ -21,13 +21,15 @@ void LevelComplete::OnTriggerEnter(Collider* other) {
     GameObject* o = other->gameObject();
     if (o->CompareTag(GameTags::Player)) {
         if (Transform* parent = o->transform()->parent())
-            if (auto* agent = parent->gameObject()->GetComponent<NavMeshAgent>()) agent->SetIsStopped(true);
+            if (auto* agent = parent->gameObject()->GetComponent<NavMeshAgent>())
+                agent->SetIsStopped(true);
         playerReached = true;
         o->SetActive(false);
     } else if (o->CompareTag(GameTags::PlayerTeam)) {
         if (auto* agent = o->GetComponent<NavMeshAgent>()) agent->SetIsStopped(true);
         o->SetActive(false);
         reachedPlayerTeam += 1;
-        if (gameManager && reachedPlayerTeam >= gameManager->PlayerTeamSize) allplayerTeamReached = true;
+        if (gameManager && reachedPlayerTeam >= gameManager->PlayerTeamSize)
+            allplayerTeamReached = true;
     }
 }

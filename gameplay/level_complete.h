@@ -6,7 +6,7 @@
 class AppController;
 
 class LevelComplete : public engine::Behaviour {
-public:
+  public:
     engine::Ref<AppController> gameManager;
 
     void Start() override;

@@ -1,7 +1,6 @@
 #include "gameplay/player_controller.h"
 
 #include <algorithm>
-
 #include <glm/gtc/quaternion.hpp>
 
 #include "gameplay/sound.h"
@@ -13,7 +12,8 @@ void PlayerController::Start() {
     isPlayerTurn = true;
     MoveFlag = false;
     isAimRay = true;
-    if (Transform* parent = transform()->parent()) rb.Reset(parent->gameObject()->GetComponent<Rigidbody>());
+    if (Transform* parent = transform()->parent())
+        rb.Reset(parent->gameObject()->GetComponent<Rigidbody>());
     anim.Reset(GetComponent<Animator>());
 }
 

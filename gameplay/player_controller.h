@@ -7,7 +7,7 @@
 #include "platform/physics/rigidbody.h"
 
 class PlayerController : public engine::Behaviour {
-public:
+  public:
     float RotationSpeed = 5;
     float MoveSpeed = 4;
     float bulletSpeed = 40;
@@ -24,7 +24,7 @@ public:
     void Shoot();
     void PlayerTurn();
 
-private:
+  private:
     engine::Animator* ParentAnimator() const;
     engine::Ref<engine::Rigidbody> rb;
 };

@@ -17,4 +17,6 @@ void PowerUpController::OnTriggerEnter(Collider* other) {
     gameObject()->SetActive(false);
 }
 
-void PowerUpController::DisablePowerUp() { gameObject()->SetActive(false); }
+void PowerUpController::DisablePowerUp() {
+    gameObject()->SetActive(false);
+}

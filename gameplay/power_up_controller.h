@@ -6,13 +6,13 @@
 class AppController;
 
 class PowerUpController : public engine::Behaviour {
-public:
+  public:
     static constexpr float kLifetimeSeconds = 20;
 
     void Start() override;
     void OnTriggerEnter(engine::Collider* other) override;
     void DisablePowerUp();
 
-private:
+  private:
     engine::Ref<AppController> gameManager;
 };

@@ -5,7 +5,7 @@
 #include "platform/render/line_renderer.h"
 
 class RaycastReflection : public engine::Behaviour {
-public:
+  public:
     int nReflections = 2;
     float distance = 40;
     int layerMask = 131072;  // the wall layer only
@@ -14,7 +14,7 @@ public:
     void Awake() override;
     void Update() override;
 
-private:
+  private:
     engine::Transform* goTransform = nullptr;
     engine::Ref<engine::LineRenderer> lineRenderer;
     engine::Ray ray;
@@ -24,4 +24,6 @@ private:
 };
 
 // The mirror image of a direction about a unit normal.
-inline glm::vec3 Reflect(const glm::vec3& d, const glm::vec3& n) { return d - 2.f * glm::dot(d, n) * n; }
+inline glm::vec3 Reflect(const glm::vec3& d, const glm::vec3& n) {
+    return d - 2.f * glm::dot(d, n) * n;
+}

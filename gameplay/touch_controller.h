@@ -11,7 +11,7 @@ class TouchController : public engine::Behaviour,
                         public engine::ui::IBeginDragHandler,
                         public engine::ui::IDragHandler,
                         public engine::ui::IEndDragHandler {
-public:
+  public:
     static constexpr float kTapSeconds = 0.1f;
 
     engine::Ref<PlayerController> player;
@@ -25,7 +25,7 @@ public:
     void OnDrag(const engine::ui::PointerEventData& data) override;
     void OnEndDrag(const engine::ui::PointerEventData& data) override;
 
-private:
+  private:
     glm::vec2 initialPosition{0.f};
     float temps = 0;
 };

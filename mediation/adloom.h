@@ -5,7 +5,7 @@
 namespace Quillmark::Adloom {
 
 class Adloom : public engine::Behaviour {
-public:
+  public:
     // The live controller; empty until one is attached to the "Coinwright" object.
     static inline engine::Ref<Adloom> Instance;
 

@@ -21,8 +21,12 @@ void Lumo_GamePlay::OnDisable() {
     if (GameManager::HasInstance()) GameManager::Instance().OnGameInitialized.Remove(this);
 }
 
-void Lumo_GamePlay::GameWin() { engine::Log::Info("Level won."); }
-void Lumo_GamePlay::GameLoose() { engine::Log::Info("Level lost."); }
+void Lumo_GamePlay::GameWin() {
+    engine::Log::Info("Level won.");
+}
+void Lumo_GamePlay::GameLoose() {
+    engine::Log::Info("Level lost.");
+}
 void Lumo_GamePlay::UpdateScore() {}
 
 }  // namespace Quillmark::Lumora::GamePlay

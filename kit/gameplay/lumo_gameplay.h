@@ -6,14 +6,14 @@
 namespace Quillmark::Lumora::GamePlay {
 
 class Lumo_GamePlay : public engine::Behaviour {
-public:
+  public:
     void OnEnable() override;
     void OnDisable() override;
     virtual void GameWin();
     virtual void GameLoose();
     virtual void UpdateScore();
 
-protected:
+  protected:
     // Runs once the game manager reports the game initialised.
     virtual void OnGameInitialized() {}
 };

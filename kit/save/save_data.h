@@ -22,7 +22,7 @@ struct PlayerData {
 using PlayerList = std::vector<PlayerData>;
 
 class SaveData {
-public:
+  public:
     // The current record; empty until the game is initialised. Always reach it through here:
     // it is replaced on a digest mismatch and on a progress reset.
     static inline std::shared_ptr<SaveData> Instance;

@@ -30,9 +30,13 @@ void KeepAside(const std::string& path) {
 
 }  // namespace
 
-void Lumo_SaveSystem::SetFlushToDisk(bool flush) { flushToDisk = flush; }
+void Lumo_SaveSystem::SetFlushToDisk(bool flush) {
+    flushToDisk = flush;
+}
 
-std::string Lumo_SaveSystem::GetSavePath() { return data::DataDirectory::Join("SavedGame.json").string(); }
+std::string Lumo_SaveSystem::GetSavePath() {
+    return data::DataDirectory::Join("SavedGame.json").string();
+}
 
 std::string Lumo_SaveSystem::SaveObjectJSON() {
     return data::ToJsonText(SaveData::Instance->SaveObjectCreator());
@@ -47,7 +51,8 @@ void Lumo_SaveSystem::SaveProgress() {
         engine::Log::Error("There is no progress to save.");
         return;
     }
-    if (!SaveData::Instance->PlayersData) SaveData::Instance->PlayersData = std::make_shared<PlayerList>();
+    if (!SaveData::Instance->PlayersData)
+        SaveData::Instance->PlayersData = std::make_shared<PlayerList>();
     SaveData::Instance->hashOfSaveData = HashGenerator(SaveObjectJSON());
     const std::string text = data::ToJsonText(*SaveData::Instance);
     std::string error;
@@ -99,7 +104,8 @@ void Lumo_SaveSystem::DeleteProgress() {
     const std::string path = GetSavePath();
     if (!std::filesystem::exists(path)) return;
     std::string error;
-    if (!data::RemoveFile(path, &error)) engine::Log::Error("The save file could not be deleted: " + error);
+    if (!data::RemoveFile(path, &error))
+        engine::Log::Error("The save file could not be deleted: " + error);
 }
 
 }  // namespace Quillmark::Lumora::Generic

@@ -8,7 +8,7 @@ namespace Quillmark::Lumora::Generic {
 class SaveData;
 
 class Lumo_SaveSystem {
-public:
+  public:
     Lumo_SaveSystem() = delete;
 
     static void SaveProgress();
@@ -20,7 +20,7 @@ public:
     // Benchmarks measure the save without waiting for the disk; the game always flushes.
     static void SetFlushToDisk(bool flush);
 
-private:
+  private:
     static std::string GetSavePath();
     static void ResetToDefaults();
 };

@@ -5,13 +5,13 @@
 namespace Quillmark::Lumora::Generic {
 
 class Lumo_SplashScreen : public engine::Behaviour {
-public:
+  public:
     float WaitTime = 3;
 
     void Start() override;
     void OnDestroy() override;
 
-private:
+  private:
     void OnGameInitialized();
 };
 

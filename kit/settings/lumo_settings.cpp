@@ -40,22 +40,36 @@ LumoSettings& LumoSettings::Instance() {
     return *s;
 }
 
-void LumoSettings::ResetInstance() { SharedInstance().reset(); }
+void LumoSettings::ResetInstance() {
+    SharedInstance().reset();
+}
 
 std::shared_ptr<ProjectInfo> LumoSettings::RecordFor(Platforms platform) const {
     switch (platform) {
-        case Platforms::Google: return ProjectData_Google;
-        case Platforms::Apple: return ProjectData_Apple;
-        case Platforms::Amazon: return ProjectData_Amazon;
-        case Platforms::UDP: return ProjectData_UDP;
+        case Platforms::Google:
+            return ProjectData_Google;
+        case Platforms::Apple:
+            return ProjectData_Apple;
+        case Platforms::Amazon:
+            return ProjectData_Amazon;
+        case Platforms::UDP:
+            return ProjectData_UDP;
     }
     return nullptr;
 }
 
-Stage LumoSettings::GetProjectStage() { return Instance().ProjectStage; }
-std::string LumoSettings::GetSignature() { return Instance().UserSignature; }
-int32_t LumoSettings::GetProjectID() { return Instance().ProjectID; }
-Platforms LumoSettings::GetPlatform() { return Instance().Platform; }
+Stage LumoSettings::GetProjectStage() {
+    return Instance().ProjectStage;
+}
+std::string LumoSettings::GetSignature() {
+    return Instance().UserSignature;
+}
+int32_t LumoSettings::GetProjectID() {
+    return Instance().ProjectID;
+}
+Platforms LumoSettings::GetPlatform() {
+    return Instance().Platform;
+}
 
 Brands LumoSettings::GetBrand() {
     auto record = Instance().RecordFor(Instance().Platform);
@@ -78,28 +92,60 @@ std::shared_ptr<ProjectInfo> LumoSettings::GetProjectInfoExplicit(Platforms plat
     return record ? record : std::make_shared<ProjectInfo>();
 }
 
-bool LumoSettings::IsAdvertisementsEnabled() { return Instance().EnableAdvertisements; }
-bool LumoSettings::IsCrossPromoEnabled() { return Instance().EnableCrossPromo; }
-bool LumoSettings::IsInAppsEnabled() { return Instance().EnableInApps; }
-std::string LumoSettings::GetRemoveAdsId() { return Instance().RemoveAdsId; }
-std::string LumoSettings::GetUnlockLevelsId() { return Instance().UnlockLevelsId; }
-std::string LumoSettings::GetUnlockPlayersId() { return Instance().UnlockPlayersId; }
-bool LumoSettings::EnableFadeTransition() { return Instance().FadeTransition; }
-float LumoSettings::GetFadeSpeed() { return Instance().FadeSpeed; }
-float LumoSettings::GetDefaultTimeScale() { return Instance().DefaultTimeScale; }
-float LumoSettings::GetPauseTimeScale() { return Instance().PauseTimeScale; }
-int32_t LumoSettings::GetPlayableLevels() { return Instance().PlayableLevels; }
-int32_t LumoSettings::GetTotalPlayers() { return Instance().TotalPlayers; }
-bool LumoSettings::GetLockLevels() { return Instance().LockLevels; }
-bool LumoSettings::GetLockPlayers() { return Instance().LockPlayers; }
+bool LumoSettings::IsAdvertisementsEnabled() {
+    return Instance().EnableAdvertisements;
+}
+bool LumoSettings::IsCrossPromoEnabled() {
+    return Instance().EnableCrossPromo;
+}
+bool LumoSettings::IsInAppsEnabled() {
+    return Instance().EnableInApps;
+}
+std::string LumoSettings::GetRemoveAdsId() {
+    return Instance().RemoveAdsId;
+}
+std::string LumoSettings::GetUnlockLevelsId() {
+    return Instance().UnlockLevelsId;
+}
+std::string LumoSettings::GetUnlockPlayersId() {
+    return Instance().UnlockPlayersId;
+}
+bool LumoSettings::EnableFadeTransition() {
+    return Instance().FadeTransition;
+}
+float LumoSettings::GetFadeSpeed() {
+    return Instance().FadeSpeed;
+}
+float LumoSettings::GetDefaultTimeScale() {
+    return Instance().DefaultTimeScale;
+}
+float LumoSettings::GetPauseTimeScale() {
+    return Instance().PauseTimeScale;
+}
+int32_t LumoSettings::GetPlayableLevels() {
+    return Instance().PlayableLevels;
+}
+int32_t LumoSettings::GetTotalPlayers() {
+    return Instance().TotalPlayers;
+}
+bool LumoSettings::GetLockLevels() {
+    return Instance().LockLevels;
+}
+bool LumoSettings::GetLockPlayers() {
+    return Instance().LockPlayers;
+}
 
 std::optional<std::string> LumoSettings::GetRateUsURL() {
     const auto& s = Instance();
     switch (s.Platform) {
-        case Platforms::Google: return s.RateUs_Google;
-        case Platforms::Apple: return s.RateUs_Apple;
-        case Platforms::Amazon: return s.RateUs_Amazon;
-        case Platforms::UDP: return std::string("UPD RateUs");
+        case Platforms::Google:
+            return s.RateUs_Google;
+        case Platforms::Apple:
+            return s.RateUs_Apple;
+        case Platforms::Amazon:
+            return s.RateUs_Amazon;
+        case Platforms::UDP:
+            return std::string("UPD RateUs");
     }
     return std::nullopt;
 }
@@ -107,16 +153,26 @@ std::optional<std::string> LumoSettings::GetRateUsURL() {
 std::optional<std::string> LumoSettings::GetMoreGamesURL() {
     const auto& s = Instance();
     switch (s.Platform) {
-        case Platforms::Google: return s.MoreGames_Google;
-        case Platforms::Apple: return s.MoreGames_Apple;
-        case Platforms::Amazon: return s.MoreGames_Amazon;
-        default: return std::nullopt;
+        case Platforms::Google:
+            return s.MoreGames_Google;
+        case Platforms::Apple:
+            return s.MoreGames_Apple;
+        case Platforms::Amazon:
+            return s.MoreGames_Amazon;
+        default:
+            return std::nullopt;
     }
 }
 
-std::string LumoSettings::GetFacebookURL() { return Instance().SocialMedia_Facebook; }
-std::string LumoSettings::GetInstagramURL() { return Instance().SocialMedia_Instagram; }
-std::string LumoSettings::GetYoutubeURL() { return Instance().SocialMedia_Youtube; }
+std::string LumoSettings::GetFacebookURL() {
+    return Instance().SocialMedia_Facebook;
+}
+std::string LumoSettings::GetInstagramURL() {
+    return Instance().SocialMedia_Instagram;
+}
+std::string LumoSettings::GetYoutubeURL() {
+    return Instance().SocialMedia_Youtube;
+}
 
 AdPlacements* LumoSettings::GetPlacementByName(PlacementNames placementName) {
     auto& list = Instance().AdPlacement;
@@ -157,7 +213,9 @@ void LumoSettings::OverrideSharedData() {
     SharedUtils::Category = record->Category;
 }
 
-void LumoSettings::SetTotalPlayers(int32_t PlayersCount) { Instance().TotalPlayers = PlayersCount; }
+void LumoSettings::SetTotalPlayers(int32_t PlayersCount) {
+    Instance().TotalPlayers = PlayersCount;
+}
 
 void LumoSettings::ResetAdvertisementsData() {
     auto& s = Instance();
@@ -168,7 +226,8 @@ void LumoSettings::ResetAdvertisementsData() {
     }
 }
 
-bool LumoSettings::ValidateSignature(const std::string& signature, std::string& errorMessage) const {
+bool LumoSettings::ValidateSignature(const std::string& signature,
+                                     std::string& errorMessage) const {
     if (signature.empty()) {
         errorMessage = "Please provide your user signature !";
         return false;
@@ -184,11 +243,13 @@ void LumoSettings::CopyGoogleSettingstoOthers() {
     if (!ProjectData_Google) return;
     const ProjectInfo& g = *ProjectData_Google;
     for (auto* target : {&ProjectData_Apple, &ProjectData_Amazon, &ProjectData_UDP})
-        *target = std::make_shared<ProjectInfo>(g.ProjectName, g.Brand, g.Category, g.BundleIdentifier);
+        *target =
+            std::make_shared<ProjectInfo>(g.ProjectName, g.Brand, g.Category, g.BundleIdentifier);
 }
 
 void LumoSettings::ResetAllSettings() {
-    for (auto* target : {&ProjectData_Google, &ProjectData_Apple, &ProjectData_Amazon, &ProjectData_UDP})
+    for (auto* target :
+         {&ProjectData_Google, &ProjectData_Apple, &ProjectData_Amazon, &ProjectData_UDP})
         *target = std::make_shared<ProjectInfo>();
     AppleID.clear();
     PublicKey.clear();

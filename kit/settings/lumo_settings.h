@@ -19,7 +19,7 @@ using Shared::Stage;
 using PlacementList = std::vector<AdPlacements>;
 
 class LumoSettings {
-public:
+  public:
     static constexpr const char* kResourcePath = "Quillmark/Lumora/LumoSettings";
 
     Stage ProjectStage = Stage::TESTING;
@@ -168,7 +168,7 @@ public:
     void CopyGoogleSettingstoOthers();
     void ResetAllSettings();
 
-private:
+  private:
     std::shared_ptr<ProjectInfo> RecordFor(Platforms platform) const;
 };
 

@@ -39,7 +39,9 @@ ServerSettings& ServerSettings::Instance() {
     return *s;
 }
 
-void ServerSettings::ResetInstance() { Storage().reset(); }
+void ServerSettings::ResetInstance() {
+    Storage().reset();
+}
 
 void ServerSettings::UseServer(const std::string& baseUrl) {
     auto& s = Instance();
@@ -48,6 +50,8 @@ void ServerSettings::UseServer(const std::string& baseUrl) {
     s.RegionEndpointUrl = s.ServerBaseUrl + "/getconfig/pubvendors";
 }
 
-std::string ServerSettings::Url(const std::string& path) { return Instance().ServerBaseUrl + path; }
+std::string ServerSettings::Url(const std::string& path) {
+    return Instance().ServerBaseUrl + path;
+}
 
 }  // namespace Quillmark::Lumora::Settings

@@ -7,7 +7,7 @@
 namespace Quillmark::Lumora::Settings {
 
 class ServerSettings {
-public:
+  public:
     static constexpr const char* kResourcePath = "Quillmark/Lumora/ServerSettings";
 
     std::string ServerBaseUrl = "https://config.quillmark.games";

@@ -10,11 +10,12 @@
 namespace Quillmark::Shared {
 
 class JsonHelper {
-public:
+  public:
     // The array under "Data"; none when the key is absent. Text that is not a JSON object, or a
     // "Data" that is not an array of T, gives none and the reason in *error.
     template <class T>
-    static std::optional<std::vector<T>> FromJson(std::string_view json, std::string* error = nullptr) {
+    static std::optional<std::vector<T>> FromJson(std::string_view json,
+                                                  std::string* error = nullptr) {
         std::string why;
         auto parsed = data::Parse(json, &why);
         if (!parsed) {

@@ -36,12 +36,24 @@ bool SharedUtils::HasError_AL(std::string_view query) {
     return ContainsAny(query, {"sorry", "invalid", "mismatch", "failed"});
 }
 
-void SharedUtils::ShowMessage_Lumo(std::string_view m) { Channel("Lumora: ", m); }
-void SharedUtils::ShowWarning_Lumo(std::string_view m) { Channel("Lumora: ", m); }
-void SharedUtils::ShowError_Lumo(std::string_view m) { Channel("Lumora: ", m); }
-void SharedUtils::ShowMessage_AL(std::string_view m) { Channel("Coinwright: ", m); }
-void SharedUtils::ShowWarning_AL(std::string_view m) { Channel("Coinwright: ", m); }
-void SharedUtils::ShowError_AL(std::string_view m) { Channel("Coinwright: ", m); }
+void SharedUtils::ShowMessage_Lumo(std::string_view m) {
+    Channel("Lumora: ", m);
+}
+void SharedUtils::ShowWarning_Lumo(std::string_view m) {
+    Channel("Lumora: ", m);
+}
+void SharedUtils::ShowError_Lumo(std::string_view m) {
+    Channel("Lumora: ", m);
+}
+void SharedUtils::ShowMessage_AL(std::string_view m) {
+    Channel("Coinwright: ", m);
+}
+void SharedUtils::ShowWarning_AL(std::string_view m) {
+    Channel("Coinwright: ", m);
+}
+void SharedUtils::ShowError_AL(std::string_view m) {
+    Channel("Coinwright: ", m);
+}
 
 std::string SharedUtils::GetSavePath() {
     // The application's data folder is the working directory's "Assets" in the authoring tool;

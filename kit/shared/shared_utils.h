@@ -17,7 +17,7 @@ struct ProjectMeta {
 };
 
 class SharedUtils {
-public:
+  public:
     SharedUtils() = delete;
 
     static inline int32_t ProjectID = -1;

@@ -6,13 +6,13 @@ namespace Quillmark::Shared {
 
 template <class T>
 class Singleton : public engine::Behaviour {
-public:
+  public:
     static T* Instance() {
         if (!instance_) instance_.Reset(engine::FindObjectOfType<T>(true));
         return instance_.Get();
     }
 
-private:
+  private:
     static inline engine::Ref<T> instance_;
 };
 

@@ -12,7 +12,7 @@
 namespace Quillmark::Lumora::Generic {
 
 class Lumo_Initializer : public engine::Behaviour {
-public:
+  public:
     // The project record as the configuration server returns it.
     using LumoVariables = ProjectRecordReply;
 
@@ -24,7 +24,7 @@ public:
     engine::Routine FetchProjectData();
     engine::Routine FetchProjectPlacements();
 
-private:
+  private:
     static std::string ProjectLabel();
 };
 

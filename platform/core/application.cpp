@@ -22,8 +22,12 @@ const std::string& Application::version() {
     return v;
 }
 
-bool Application::isHeadless() { return headless; }
-void Application::SetHeadless(bool value) { headless = value; }
+bool Application::isHeadless() {
+    return headless;
+}
+void Application::SetHeadless(bool value) {
+    headless = value;
+}
 
 void Application::Quit() {
     if (Engine::Exists()) Engine::Current().RequestQuit();

@@ -6,7 +6,7 @@
 namespace engine {
 
 class Application {
-public:
+  public:
     static const std::string& productName();
     static const std::string& version();
     static bool isHeadless();

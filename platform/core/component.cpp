@@ -6,7 +6,9 @@
 
 namespace engine {
 
-Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
+Transform* Component::transform() const {
+    return gameObject_ ? gameObject_->transform() : nullptr;
+}
 
 const std::string& Component::name() const {
     static const std::string none;
@@ -18,7 +20,9 @@ const std::string& Component::tag() const {
     return gameObject_ ? gameObject_->tag() : none;
 }
 
-bool Component::CompareTag(const std::string& t) const { return gameObject_ && gameObject_->CompareTag(t); }
+bool Component::CompareTag(const std::string& t) const {
+    return gameObject_ && gameObject_->CompareTag(t);
+}
 
 void Behaviour::SetEnabled(bool value) {
     if (enabled_ == value || IsDestroyed()) return;
@@ -43,16 +47,22 @@ RoutineHandle Behaviour::StartCoroutine(Routine routine) {
     return Engine::Current().StartRoutine(this, std::move(routine));
 }
 
-void Behaviour::StopCoroutine(const RoutineHandle& handle) { Engine::Current().StopRoutine(handle); }
+void Behaviour::StopCoroutine(const RoutineHandle& handle) {
+    Engine::Current().StopRoutine(handle);
+}
 
-void Behaviour::StopAllCoroutines() { Engine::Current().StopRoutines(this); }
+void Behaviour::StopAllCoroutines() {
+    Engine::Current().StopRoutines(this);
+}
 
 void Behaviour::Invoke(std::function<void()> call, float delaySeconds, std::string invokeName) {
     if (IsDestroyed()) return;
     Engine::Current().AddInvoke(this, std::move(call), delaySeconds, std::move(invokeName));
 }
 
-void Behaviour::CancelInvoke() { Engine::Current().CancelInvokes(this, nullptr); }
+void Behaviour::CancelInvoke() {
+    Engine::Current().CancelInvokes(this, nullptr);
+}
 
 void Behaviour::CancelInvoke(const std::string& invokeName) {
     Engine::Current().CancelInvokes(this, &invokeName);

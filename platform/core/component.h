@@ -15,7 +15,7 @@ class Routine;
 class RoutineHandle;
 
 class Component : public Object {
-public:
+  public:
     GameObject* gameObject() const { return gameObject_; }
     Transform* transform() const;
     const std::string& name() const;
@@ -25,7 +25,7 @@ public:
     template <class T>
     T* GetComponent() const;
 
-protected:
+  protected:
     friend class GameObject;
     friend class Engine;
     // Called once when the component has been attached, before Awake; engine components such as
@@ -37,12 +37,12 @@ protected:
     // Called when the component is destroyed, after OnDestroy of behaviours.
     virtual void OnDetached() {}
 
-private:
+  private:
     GameObject* gameObject_ = nullptr;
 };
 
 class Behaviour : public Component {
-public:
+  public:
     bool enabled() const { return enabled_; }
     void SetEnabled(bool value);
     // Enabled, on an active object, and not destroyed.
@@ -73,7 +73,7 @@ public:
     void CancelInvoke(const std::string& name);
     bool IsInvoking(const std::string& name) const;
 
-private:
+  private:
     friend class Engine;
     friend class GameObject;
     bool enabled_ = true;

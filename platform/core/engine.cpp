@@ -39,10 +39,16 @@ Engine::~Engine() {
     if (current == this) current = nullptr;
 }
 
-Engine& Engine::Current() { return *current; }
-bool Engine::Exists() { return current != nullptr; }
+Engine& Engine::Current() {
+    return *current;
+}
+bool Engine::Exists() {
+    return current != nullptr;
+}
 
-Engine::BuildScope::BuildScope() { ++Current().deferDepth_; }
+Engine::BuildScope::BuildScope() {
+    ++Current().deferDepth_;
+}
 
 Engine::BuildScope::~BuildScope() {
     Engine& e = Current();
@@ -292,7 +298,9 @@ void Engine::RegisterScene(const std::string& name, std::function<void()> builde
     SceneBuilders()[name] = std::move(builder);
 }
 
-bool Engine::HasScene(const std::string& name) { return SceneBuilders().count(name) > 0; }
+bool Engine::HasScene(const std::string& name) {
+    return SceneBuilders().count(name) > 0;
+}
 
 void Engine::LoadScene(const std::string& name) {
     if (!HasScene(name)) {
@@ -386,8 +394,9 @@ void Engine::RunRoutines() {
         auto snapshot = routines_;
         for (auto& s : snapshot) {
             if (s->finished || s->running) continue;
-            if (s->owner && (s->ownerAlive.expired() || !s->owner->gameObject()->activeInHierarchy() ||
-                             s->owner->IsDestroyed())) {
+            if (s->owner &&
+                (s->ownerAlive.expired() || !s->owner->gameObject()->activeInHierarchy() ||
+                 s->owner->IsDestroyed())) {
                 FinishRoutine(*s);
                 continue;
             }
@@ -397,11 +406,10 @@ void Engine::RunRoutines() {
             if (s->finished) continue;
             ResumeRoutine(s);
         }
-        routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
-                                       [](const std::shared_ptr<RoutineState>& s) {
-                                           return s->finished;
-                                       }),
-                        routines_.end());
+        routines_.erase(
+            std::remove_if(routines_.begin(), routines_.end(),
+                           [](const std::shared_ptr<RoutineState>& s) { return s->finished; }),
+            routines_.end());
     }
     if (!invokes_.empty()) {
         auto snapshot = invokes_;
@@ -461,7 +469,11 @@ void Engine::SetApplicationPaused(bool paused) {
     }
 }
 
-void Destroy(Object* target, float delaySeconds) { Engine::Current().Destroy(target, delaySeconds); }
-void DontDestroyOnLoad(GameObject* object) { Engine::Current().DontDestroyOnLoad(object); }
+void Destroy(Object* target, float delaySeconds) {
+    Engine::Current().Destroy(target, delaySeconds);
+}
+void DontDestroyOnLoad(GameObject* object) {
+    Engine::Current().DontDestroyOnLoad(object);
+}
 
 }  // namespace engine

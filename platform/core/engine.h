@@ -28,14 +28,14 @@ struct Scene {
 // An asynchronous scene load: progress climbs to 0.9 while the scene is "loading", then waits
 // for allowSceneActivation; the switch happens at the end of a frame, then isDone.
 class AsyncOperation {
-public:
+  public:
     float progress = 0;
     bool allowSceneActivation = true;
     bool isDone = false;
     bool IsDone() const { return isDone; }
     Event<> completed;
 
-private:
+  private:
     friend class Engine;
     std::string scene;
 };
@@ -51,7 +51,7 @@ struct RoutineState {
 };
 
 class Engine {
-public:
+  public:
     Engine();
     ~Engine();
     static Engine& Current();
@@ -93,7 +93,7 @@ public:
     // While a build scope is open, Awake and OnEnable wait until it closes, so that a scene or
     // template builder can set fields first, as an authored scene would have them.
     class BuildScope {
-    public:
+      public:
         BuildScope();
         ~BuildScope();
         BuildScope(const BuildScope&) = delete;
@@ -131,7 +131,7 @@ public:
     void DeliverEnable(Behaviour* b);
     void DeliverDisable(Behaviour* b);
 
-private:
+  private:
     friend class GameObject;
     void RunFixedSteps();
     void StartPending();

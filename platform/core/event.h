@@ -10,7 +10,7 @@ namespace engine {
 
 template <class... Args>
 class Event {
-public:
+  public:
     using Handler = std::function<void(Args...)>;
 
     // `key` identifies the handler for Remove (usually the subscribing component).
@@ -50,7 +50,7 @@ public:
     }
     void operator()(Args... args) const { Invoke(args...); }
 
-private:
+  private:
     struct Entry {
         uint64_t id;
         const void* key;

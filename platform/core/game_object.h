@@ -10,7 +10,7 @@
 namespace engine {
 
 class GameObject : public Object {
-public:
+  public:
     // Creates an object in the scene being built, or else in the active scene.
     static GameObject* Create(const std::string& name = "GameObject", Transform* parent = nullptr);
     // First active object with this name, or nullptr.
@@ -77,7 +77,7 @@ public:
     }
     const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
 
-private:
+  private:
     friend class Engine;
     friend class Transform;
     friend class Behaviour;

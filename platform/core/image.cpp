@@ -1,9 +1,9 @@
 #include "platform/core/image.h"
 
-#include <climits>
-
 #include <stb_image.h>
 #include <stb_image_write.h>
+
+#include <climits>
 
 namespace engine {
 

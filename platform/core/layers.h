@@ -5,7 +5,7 @@
 namespace engine {
 
 class LayerMask {
-public:
+  public:
     static void Define(int layer, const std::string& name);
     static int NameToLayer(const std::string& name);  // -1 when unknown
     static std::string LayerToName(int layer);
@@ -17,7 +17,7 @@ public:
     }
     static constexpr int Everything = ~0;
 
-private:
+  private:
     static int Bit(int layer) { return layer < 0 || layer > 31 ? 0 : (1 << layer); }
 };
 

@@ -7,9 +7,12 @@ namespace engine {
 
 const char* LogLevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "info";
 }
@@ -40,7 +43,9 @@ void CaptureSink::Write(LogLevel level, std::string_view message) {
     entries_.push_back({level, std::string(message)});
 }
 
-bool CaptureSink::Contains(std::string_view text) const { return Count(text) > 0; }
+bool CaptureSink::Contains(std::string_view text) const {
+    return Count(text) > 0;
+}
 
 int CaptureSink::Count(std::string_view text) const {
     return static_cast<int>(std::count_if(entries_.begin(), entries_.end(), [&](const Entry& e) {
@@ -59,13 +64,17 @@ void Log::Write(LogLevel level, std::string_view message) {
     for (auto& sink : sinks) sink->Write(level, message);
 }
 
-void Log::AddSink(std::shared_ptr<LogSink> sink) { Sinks().push_back(std::move(sink)); }
+void Log::AddSink(std::shared_ptr<LogSink> sink) {
+    Sinks().push_back(std::move(sink));
+}
 
 void Log::RemoveSink(const std::shared_ptr<LogSink>& sink) {
     auto& sinks = Sinks();
     sinks.erase(std::remove(sinks.begin(), sinks.end(), sink), sinks.end());
 }
 
-void Log::ClearSinks() { Sinks().clear(); }
+void Log::ClearSinks() {
+    Sinks().clear();
+}
 
 }  // namespace engine

@@ -1,7 +1,7 @@
 #pragma once
 // The engine log: three levels, any number of sinks. Everything the game says goes through here.
-#include <memory>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,32 +11,32 @@ namespace engine {
 enum class LogLevel { Info, Warning, Error };
 
 class LogSink {
-public:
+  public:
     virtual ~LogSink() = default;
     virtual void Write(LogLevel level, std::string_view message) = 0;
 };
 
 // Writes one line per message to standard output; warnings and errors carry a prefix.
 class ConsoleSink : public LogSink {
-public:
+  public:
     void Write(LogLevel level, std::string_view message) override;
 };
 
 // Appends one line per message to a file.
 class FileSink : public LogSink {
-public:
+  public:
     explicit FileSink(const std::string& path);
     ~FileSink() override;
     void Write(LogLevel level, std::string_view message) override;
     bool IsOpen() const { return file_ != nullptr; }
 
-private:
+  private:
     std::FILE* file_ = nullptr;
 };
 
 // Keeps every message in memory; tests read it back.
 class CaptureSink : public LogSink {
-public:
+  public:
     struct Entry {
         LogLevel level;
         std::string message;
@@ -47,12 +47,12 @@ public:
     int Count(std::string_view text) const;
     void Clear() { entries_.clear(); }
 
-private:
+  private:
     std::vector<Entry> entries_;
 };
 
 class Log {
-public:
+  public:
     static void Write(LogLevel level, std::string_view message);
     static void Info(std::string_view message) { Write(LogLevel::Info, message); }
     static void Warning(std::string_view message) { Write(LogLevel::Warning, message); }
@@ -62,7 +62,7 @@ public:
     static void RemoveSink(const std::shared_ptr<LogSink>& sink);
     static void ClearSinks();
 
-private:
+  private:
     static std::vector<std::shared_ptr<LogSink>>& Sinks();
 };
 

@@ -9,7 +9,7 @@
 namespace engine {
 
 class Object : public std::enable_shared_from_this<Object> {
-public:
+  public:
     Object();
     virtual ~Object() = default;
     Object(const Object&) = delete;
@@ -18,25 +18,22 @@ public:
     bool IsDestroyed() const { return destroyed_; }
     uint64_t InstanceId() const { return id_; }
 
-protected:
+  protected:
     friend class Engine;
     bool destroyed_ = false;
 
-private:
+  private:
     uint64_t id_;
 };
 
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* target) { Reset(target); }
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) {
-        Reset(other.Get());
-    }
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) { Reset(other.Get()); }
 
     void Reset(T* target = nullptr) {
         raw_ = target;
@@ -61,12 +58,14 @@ public:
     friend bool operator==(const Ref& a, const Ref& b) { return a.Get() == b.Get(); }
     friend bool operator==(const Ref& a, const T* b) { return a.Get() == b; }
 
-private:
+  private:
     T* raw_ = nullptr;
     std::weak_ptr<const Object> weak_;
 };
 
 // True when the pointer names a live object.
-inline bool IsAlive(const Object* o) { return o && !o->IsDestroyed(); }
+inline bool IsAlive(const Object* o) {
+    return o && !o->IsDestroyed();
+}
 
 }  // namespace engine

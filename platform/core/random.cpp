@@ -21,7 +21,9 @@ uint64_t SplitMix(uint64_t& x) {
     return z ^ (z >> 31);
 }
 
-uint32_t Rotl(uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
+uint32_t Rotl(uint32_t x, int k) {
+    return (x << k) | (x >> (32 - k));
+}
 
 }  // namespace
 
@@ -37,7 +39,9 @@ void Random::InitState(uint64_t seed) {
     if ((st.s[0] | st.s[1] | st.s[2] | st.s[3]) == 0) st.s[0] = 1;
 }
 
-uint64_t Random::Seed() { return Rng().seed; }
+uint64_t Random::Seed() {
+    return Rng().seed;
+}
 
 uint32_t Random::NextBits() {
     uint32_t* s = Rng().s;
@@ -69,7 +73,9 @@ float Random::Value() {
     return static_cast<float>(NextBits() >> 8) / static_cast<float>((1u << 24) - 1);
 }
 
-float Random::Range(float min, float max) { return min + (max - min) * Value(); }
+float Random::Range(float min, float max) {
+    return min + (max - min) * Value();
+}
 
 glm::vec3 Random::InsideUnitSphere() {
     for (;;) {

@@ -2,14 +2,13 @@
 // The engine's one random generator. The mapping from raw bits to ranges is our own, so a seed
 // gives the same run with any standard library.
 #include <cstdint>
-
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 namespace engine {
 
 class Random {
-public:
+  public:
     static void InitState(uint64_t seed);
     static uint64_t Seed();
     // Integer in [min, max); returns min when the range is empty.

@@ -51,7 +51,9 @@ void Resources::SetRoot(const std::filesystem::path& root) {
     ClearCache();
 }
 
-const std::filesystem::path& Resources::Root() { return R().root; }
+const std::filesystem::path& Resources::Root() {
+    return R().root;
+}
 
 std::filesystem::path Resources::FindFile(const std::string& path,
                                           const std::vector<std::string>& extensions) {
@@ -86,7 +88,8 @@ std::shared_ptr<const JsonAsset> Resources::LoadJson(const std::string& path, st
     return asset;
 }
 
-std::shared_ptr<const ImageAsset> Resources::LoadImage(const std::string& path, std::string* error) {
+std::shared_ptr<const ImageAsset> Resources::LoadImage(const std::string& path,
+                                                       std::string* error) {
     auto& cache = R().images;
     if (auto it = cache.find(path); it != cache.end()) return it->second;
     const auto file = FindFile(path, {".png", ".jpg", ".jpeg"});
@@ -146,7 +149,9 @@ void Resources::ClearCache() {
     R().sounds.clear();
 }
 
-void Resources::ClearTemplates() { R().templates.clear(); }
+void Resources::ClearTemplates() {
+    R().templates.clear();
+}
 
 GameObject* Instantiate(const TemplateRef& original, Transform* parent) {
     if (!original) {

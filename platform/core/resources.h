@@ -4,13 +4,12 @@
 // registered builders that create a fresh object tree each time they are cloned.
 #include <filesystem>
 #include <functional>
-#include <memory>
-#include <string>
-#include <vector>
-
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
+#include <memory>
 #include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
 
 #include "platform/core/image.h"
 
@@ -43,21 +42,21 @@ struct FontAsset {
 };
 
 class Template {
-public:
+  public:
     Template(std::string path, std::function<GameObject*()> build)
         : path_(std::move(path)), build_(std::move(build)) {}
     const std::string& path() const { return path_; }
     // Builds a fresh copy; Awake and OnEnable run after the builder has set its fields.
     GameObject* Build() const;
 
-private:
+  private:
     std::string path_;
     std::function<GameObject*()> build_;
 };
 using TemplateRef = std::shared_ptr<const Template>;
 
 class Resources {
-public:
+  public:
     static void SetRoot(const std::filesystem::path& root);
     static const std::filesystem::path& Root();
 

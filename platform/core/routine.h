@@ -22,7 +22,7 @@ class Behaviour;
 struct RoutineState;
 
 class Routine {
-public:
+  public:
     struct promise_type;
     using Handle = std::coroutine_handle<promise_type>;
 
@@ -43,7 +43,7 @@ public:
     bool Valid() const { return static_cast<bool>(handle_); }
     Handle Release() { return std::exchange(handle_, {}); }
 
-private:
+  private:
     void Reset() {
         if (handle_) handle_.destroy();
         handle_ = {};
@@ -53,7 +53,7 @@ private:
 
 // A started routine; empty once it has finished or been stopped.
 class RoutineHandle {
-public:
+  public:
     RoutineHandle() = default;
     explicit RoutineHandle(std::weak_ptr<RoutineState> s) : state_(std::move(s)) {}
     bool IsRunning() const;
@@ -61,7 +61,7 @@ public:
     explicit operator bool() const { return IsRunning(); }
     const std::weak_ptr<RoutineState>& State() const { return state_; }
 
-private:
+  private:
     std::weak_ptr<RoutineState> state_;
 };
 

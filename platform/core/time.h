@@ -19,7 +19,7 @@ struct TimeState {
 };
 
 class Time {
-public:
+  public:
     static float time();
     static float deltaTime();  // the fixed step while inside FixedUpdate
     static float unscaledDeltaTime();

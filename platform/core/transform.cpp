@@ -1,7 +1,6 @@
 #include "platform/core/transform.h"
 
 #include <algorithm>
-
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
 
@@ -45,8 +44,8 @@ glm::vec3 ToEuler(const glm::quat& q) {
 }  // namespace
 
 glm::mat4 Transform::localToWorldMatrix() const {
-    glm::mat4 local = glm::translate(glm::mat4(1.f), localPosition_) * glm::mat4_cast(localRotation_) *
-                      glm::scale(glm::mat4(1.f), localScale_);
+    glm::mat4 local = glm::translate(glm::mat4(1.f), localPosition_) *
+                      glm::mat4_cast(localRotation_) * glm::scale(glm::mat4(1.f), localScale_);
     return parent_ ? parent_->localToWorldMatrix() * local : local;
 }
 
@@ -66,18 +65,32 @@ void Transform::SetRotation(const glm::quat& world) {
     localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * world : world);
 }
 
-glm::vec3 Transform::eulerAngles() const { return ToEuler(rotation()); }
-void Transform::SetEulerAngles(const glm::vec3& d) { SetRotation(Euler(d)); }
-glm::vec3 Transform::localEulerAngles() const { return ToEuler(localRotation_); }
-void Transform::SetLocalEulerAngles(const glm::vec3& d) { localRotation_ = Euler(d); }
+glm::vec3 Transform::eulerAngles() const {
+    return ToEuler(rotation());
+}
+void Transform::SetEulerAngles(const glm::vec3& d) {
+    SetRotation(Euler(d));
+}
+glm::vec3 Transform::localEulerAngles() const {
+    return ToEuler(localRotation_);
+}
+void Transform::SetLocalEulerAngles(const glm::vec3& d) {
+    localRotation_ = Euler(d);
+}
 
 glm::vec3 Transform::lossyScale() const {
     return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
 }
 
-glm::vec3 Transform::forward() const { return rotation() * glm::vec3(0, 0, 1); }
-glm::vec3 Transform::right() const { return rotation() * glm::vec3(1, 0, 0); }
-glm::vec3 Transform::up() const { return rotation() * glm::vec3(0, 1, 0); }
+glm::vec3 Transform::forward() const {
+    return rotation() * glm::vec3(0, 0, 1);
+}
+glm::vec3 Transform::right() const {
+    return rotation() * glm::vec3(1, 0, 0);
+}
+glm::vec3 Transform::up() const {
+    return rotation() * glm::vec3(0, 1, 0);
+}
 
 void Transform::LookAt(const glm::vec3& target, const glm::vec3& worldUp) {
     glm::vec3 dir = target - position();
@@ -89,8 +102,12 @@ void Transform::LookAt(const glm::vec3& target, const glm::vec3& worldUp) {
     SetRotation(glm::quatLookAtLH(dir, up));
 }
 
-void Transform::Rotate(const glm::vec3& d) { localRotation_ = glm::normalize(localRotation_ * Euler(d)); }
-void Transform::Translate(const glm::vec3& delta) { SetPosition(position() + delta); }
+void Transform::Rotate(const glm::vec3& d) {
+    localRotation_ = glm::normalize(localRotation_ * Euler(d));
+}
+void Transform::Translate(const glm::vec3& delta) {
+    SetPosition(position() + delta);
+}
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
     return glm::vec3(localToWorldMatrix() * glm::vec4(local, 1.f));
@@ -100,7 +117,9 @@ glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
     return glm::vec3(glm::inverse(localToWorldMatrix()) * glm::vec4(world, 1.f));
 }
 
-glm::vec3 Transform::TransformDirection(const glm::vec3& local) const { return rotation() * local; }
+glm::vec3 Transform::TransformDirection(const glm::vec3& local) const {
+    return rotation() * local;
+}
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (newParent == parent_ || newParent == this) return;

@@ -1,17 +1,16 @@
 #pragma once
 // Position, rotation and scale, local to the parent; world values are derived.
-#include <vector>
-
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
+#include <vector>
 
 #include "platform/core/component.h"
 
 namespace engine {
 
 class Transform : public Component {
-public:
+  public:
     glm::vec3 localPosition() const { return localPosition_; }
     void SetLocalPosition(const glm::vec3& p) { localPosition_ = p; }
     glm::quat localRotation() const { return localRotation_; }
@@ -54,7 +53,7 @@ public:
 
     static glm::quat Euler(const glm::vec3& degrees);
 
-private:
+  private:
     friend class GameObject;
     friend class Engine;
     glm::vec3 localPosition_{0.f};

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "game/options.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -26,11 +26,12 @@ TEST(OptionsTest, BadCommandLinesAreRejectedWithTheReason) {
         std::vector<std::string> args;
         const char* mentions;
     };
-    for (const Case& c : {Case{{"--bogus"}, "--bogus"}, Case{{"--frames"}, "needs a value"},
-                          Case{{"--frames", "ten"}, "ten"}, Case{{"--frames", "-3"}, "-3"},
-                          Case{{"--frames", "5x"}, "5x"}, Case{{"--seed", "1.5"}, "1.5"},
-                          Case{{"--server", "ftp://x"}, "ftp://x"}, Case{{"--data-dir", ""}, "needs a value"},
-                          Case{{"--headless", "extra"}, "extra"}}) {
+    for (const Case& c :
+         {Case{{"--bogus"}, "--bogus"}, Case{{"--frames"}, "needs a value"},
+          Case{{"--frames", "ten"}, "ten"}, Case{{"--frames", "-3"}, "-3"},
+          Case{{"--frames", "5x"}, "5x"}, Case{{"--seed", "1.5"}, "1.5"},
+          Case{{"--server", "ftp://x"}, "ftp://x"}, Case{{"--data-dir", ""}, "needs a value"},
+          Case{{"--headless", "extra"}, "extra"}}) {
         auto r = ParseOptions(c.args);
         EXPECT_NE(r.error.find(c.mentions), std::string::npos) << c.args[0] << ": " << r.error;
     }

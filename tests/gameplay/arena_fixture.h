@@ -13,7 +13,7 @@
 #include "support/kit_fixture.h"
 
 class ArenaTest : public testing_support::KitTest {
-protected:
+  protected:
     using SaveData = Quillmark::Lumora::Generic::SaveData;
 
     ArenaTest() {
@@ -31,9 +31,7 @@ protected:
         ai = engine::FindObjectOfType<Ai>();
     }
     Bullet* PlayerBullet() const { return player->Bullet->GetComponent<Bullet>(); }
-    EnemyBullet* TheEnemyBullet() const {
-        return ai->enemyBullet->GetComponent<EnemyBullet>();
-    }
+    EnemyBullet* TheEnemyBullet() const { return ai->enemyBullet->GetComponent<EnemyBullet>(); }
     void Feed(engine::PointerEventType type, glm::vec2 at = {270, 480}) {
         engine::Input::FeedPointer({type, at});
     }
@@ -54,7 +52,8 @@ protected:
     }
     std::vector<engine::GameObject*> Children(const char* name) {
         std::vector<engine::GameObject*> out;
-        for (auto* t : engine::GameObject::Find(name)->transform()->children()) out.push_back(t->gameObject());
+        for (auto* t : engine::GameObject::Find(name)->transform()->children())
+            out.push_back(t->gameObject());
         return out;
     }
     int ActiveChildren(const char* name) {

@@ -1,8 +1,7 @@
 #include <set>
 
-#include "gameplay/power_up_controller.h"
-
 #include "arena_fixture.h"
+#include "gameplay/power_up_controller.h"
 
 using namespace engine;
 
@@ -20,8 +19,9 @@ TEST_F(ArenaTest, BuildsTheLevelFromTheSaveData) {
     auto enemies = Children("EnemyTeam");
     ASSERT_EQ(enemies.size(), 5u);
     std::set<std::pair<float, float>> spots;
-    for (auto* e : enemies) spots.insert({e->transform()->localPosition().x, e->transform()->localPosition().z});
-    EXPECT_EQ(spots.size(), 5u);                // distinct places
+    for (auto* e : enemies)
+        spots.insert({e->transform()->localPosition().x, e->transform()->localPosition().z});
+    EXPECT_EQ(spots.size(), 5u);                      // distinct places
     EXPECT_EQ(level->EnemyTeamPos.size(), 14u - 5u);  // each used once
     EXPECT_EQ(level->coinTxt->text, "37");
     EXPECT_TRUE(GameObject::Find("TutorialPanel"));  // level 1 keeps the tutorial

@@ -143,11 +143,13 @@ TEST_F(ArenaTest, LastEnemyOpensTheWayAndTheFinishDeclaresTheWin) {
     for (auto* m : Children("PlayerTeam")) EXPECT_EQ(m->layer(), GameLayers::Runner);
     auto* finish = FindObjectOfType<LevelComplete>();
     bool wonEarly = false;
-    ASSERT_TRUE(StepUntil([&] {
-        const bool everyone = finish->playerReached && finish->allplayerTeamReached;
-        wonEarly |= level->gameIsWin && !everyone;
-        return everyone;
-    }, 30));
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            const bool everyone = finish->playerReached && finish->allplayerTeamReached;
+            wonEarly |= level->gameIsWin && !everyone;
+            return everyone;
+        },
+        30));
     EXPECT_FALSE(wonEarly);
     EXPECT_EQ(finish->reachedPlayerTeam, 3);
     EXPECT_TRUE(level->gameIsWin);  // declared in the frame the last one came in

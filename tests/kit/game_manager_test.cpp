@@ -2,13 +2,13 @@
 #include "kit/save/save_system.h"
 #include "support/kit_fixture.h"
 
-using Quillmark::Lumora::Generic::SaveData;
 using Quillmark::Lumora::GamePlay::Lumo_GamePlay;
+using Quillmark::Lumora::Generic::SaveData;
 
 namespace {
 
 class GameManagerTest : public testing_support::KitTest {
-protected:
+  protected:
     static int CountNamed(const std::string& name) {
         int n = 0;
         for (auto& o : engine::Engine::Current().Objects())
@@ -31,11 +31,21 @@ TEST_F(GameManagerTest, HandshakeReadsTheSaveOnceAndRunsEachHandlerOnce) {
     auto& gm = GameManager::Instance();
     int a = 0, b = 0;
     int keyA = 0, keyB = 0;
-    gm.OnGameInitialized.Add([&] { gm.OnGameInitialized.Remove(&keyA); ++a; }, &keyA);
+    gm.OnGameInitialized.Add(
+        [&] {
+            gm.OnGameInitialized.Remove(&keyA);
+            ++a;
+        },
+        &keyA);
     gm.InitializeGame();
     auto* first = SaveData::Instance.get();
     ASSERT_NE(first, nullptr);
-    gm.OnGameInitialized.Add([&] { gm.OnGameInitialized.Remove(&keyB); ++b; }, &keyB);
+    gm.OnGameInitialized.Add(
+        [&] {
+            gm.OnGameInitialized.Remove(&keyB);
+            ++b;
+        },
+        &keyB);
     gm.InitializeGame();
     EXPECT_EQ(a, 1);
     EXPECT_EQ(b, 1);
@@ -50,7 +60,12 @@ TEST_F(GameManagerTest, HandlerAddedDuringAnInvocationWaitsForTheNextCall) {
     gm.OnGameInitialized.Add(
         [&] {
             gm.OnGameInitialized.Remove(&key);
-            gm.OnGameInitialized.Add([&] { gm.OnGameInitialized.Remove(&lateKey); ++late; }, &lateKey);
+            gm.OnGameInitialized.Add(
+                [&] {
+                    gm.OnGameInitialized.Remove(&lateKey);
+                    ++late;
+                },
+                &lateKey);
         },
         &key);
     gm.InitializeGame();
@@ -60,7 +75,7 @@ TEST_F(GameManagerTest, HandlerAddedDuringAnInvocationWaitsForTheNextCall) {
 }
 
 class RecordingGamePlay : public Lumo_GamePlay {
-public:
+  public:
     int wins = 0, losses = 0, scoreUpdates = 0;
     void GameWin() override { ++wins; }
     void GameLoose() override { ++losses; }

@@ -21,16 +21,19 @@ constexpr const char* kGoodPlacements =
     R"({"Data":[{"Placement":"LevelFailed","PlacementType":"Network","Use":1},)"
     R"({"Placement":"MainMenu","PlacementType":"CrossPromo","Use":0}]})";
 constexpr const char* kFetched = "Project record fetched from server for Project ID: ";
-constexpr const char* kPlacementsFetched = "Project ad placements fetched from server for Project ID: ";
+constexpr const char* kPlacementsFetched =
+    "Project ad placements fetched from server for Project ID: ";
 
 class InitializerTest : public testing_support::KitTest {
-protected:
+  protected:
     InitializerTest() {
         ServerSettings::ResetInstance();
         ServerSettings::UseServer(server.BaseUrl());
         net::NetFrame::Install(engine(), true);
         server.Set("/generate_204", {200, "ok"});
-        server.Set(kProject, {200, R"({"TestAds":true,"ShowAds":true,"ShowCrossPromo":true,"EnableLog":true})"});
+        server.Set(
+            kProject,
+            {200, R"({"TestAds":true,"ShowAds":true,"ShowCrossPromo":true,"EnableLog":true})"});
         server.Set(kPlacements, {200, kGoodPlacements});
     }
     ~InitializerTest() override { ServerSettings::ResetInstance(); }
@@ -51,7 +54,8 @@ TEST_F(InitializerTest, FetchesRecordThenPlacementsWithFieldsInOrder) {
     ASSERT_EQ(project.size(), 1u);
     ASSERT_EQ(placements.size(), 1u);
     const std::string sig = Settings().UserSignature;
-    EXPECT_EQ(project[0].body, "ProjectId=1001&Signature=" + sig + "&Version=1.0.0&Platform=Google");
+    EXPECT_EQ(project[0].body,
+              "ProjectId=1001&Signature=" + sig + "&Version=1.0.0&Platform=Google");
     EXPECT_EQ(placements[0].body, "ProjectId=1001&Signature=" + sig + "&Platform=Google");
     auto all = server.Requests();
     ASSERT_GE(all.size(), 3u);
@@ -59,9 +63,11 @@ TEST_F(InitializerTest, FetchesRecordThenPlacementsWithFieldsInOrder) {
     EXPECT_EQ(all[1].path, kProject);
     EXPECT_EQ(all[2].path, kPlacements);
 
-    EXPECT_TRUE(log().Contains("Lumora: Internet connection is available. Initializing the framework !"));
+    EXPECT_TRUE(
+        log().Contains("Lumora: Internet connection is available. Initializing the framework !"));
     EXPECT_TRUE(log().Contains(std::string("Lumora: ") + kFetched + "1001 - Platform: Google"));
-    EXPECT_TRUE(log().Contains(std::string("Lumora: ") + kPlacementsFetched + "1001 - Platform: Google"));
+    EXPECT_TRUE(
+        log().Contains(std::string("Lumora: ") + kPlacementsFetched + "1001 - Platform: Google"));
     EXPECT_TRUE(log().Contains("Coinwright: No mediation controller is available"));
     EXPECT_FALSE(log().Contains(sig));  // the signature never reaches the log
 
@@ -79,8 +85,9 @@ TEST_F(InitializerTest, ProbeRetriesEveryMinuteOfRealTimeUntilItSucceeds) {
     engine::Time::SetTimeScale(0.01f);  // real time, not game time
     Run(4);
     EXPECT_EQ(server.RequestsTo("/generate_204").size(), 1u);
-    EXPECT_TRUE(log().Contains("Could not connect to server. Please check your internet connection. "
-                               "Trying again after 1 minute."));
+    EXPECT_TRUE(
+        log().Contains("Could not connect to server. Please check your internet connection. "
+                       "Trying again after 1 minute."));
     StepSeconds(59);
     EXPECT_EQ(server.RequestsTo("/generate_204").size(), 1u);
     EXPECT_TRUE(server.RequestsTo(kProject).empty());
@@ -114,9 +121,13 @@ TEST_P(ProjectRecordFailureTest, NothingIsAppliedAndNothingFollows) {
 INSTANTIATE_TEST_SUITE_P(
     Replies, ProjectRecordFailureTest,
     testing::Values(
-        RecordCase{"sorry", {200, "SORRY, no such project"}, "Project record not synced to server for Project ID: 1001 - Platform: Google"},
+        RecordCase{"sorry",
+                   {200, "SORRY, no such project"},
+                   "Project record not synced to server for Project ID: 1001 - Platform: Google"},
         RecordCase{"invalid", {200, "Invalid Signature"}, "Project record not synced"},
-        RecordCase{"level_failed_name", {200, R"({"ShowAds":true,"Note":"LevelFailed"})"}, "Project record not synced"},
+        RecordCase{"level_failed_name",
+                   {200, R"({"ShowAds":true,"Note":"LevelFailed"})"},
+                   "Project record not synced"},
         RecordCase{"http_error", {500, "oops"}, "Lumora: HTTP 500"},
         RecordCase{"not_json", {200, "<html>hello</html>"}, "could not be read"},
         RecordCase{"wrong_type", {200, R"({"ShowAds":"yes"})"}, "could not be read"},
@@ -164,12 +175,19 @@ TEST_P(PlacementFailureTest, PackagedPlacementsStay) {
 INSTANTIATE_TEST_SUITE_P(
     Replies, PlacementFailureTest,
     testing::Values(
-        PlacementCase{"mismatch", "Signature MISMATCH", "Project ad placements were not synced to server for Project ID: 1001"},
+        PlacementCase{"mismatch", "Signature MISMATCH",
+                      "Project ad placements were not synced to server for Project ID: 1001"},
         PlacementCase{"no_data", R"({"Other":[]})", "could not be read"},
         PlacementCase{"bad_json", R"({"Data":[)", "could not be read"},
-        PlacementCase{"unknown_name", R"({"Data":[{"Placement":"Lobby","PlacementType":"Network","Use":1}]})", "Lobby"},
-        PlacementCase{"name_case", R"({"Data":[{"Placement":"mainmenu","PlacementType":"Network","Use":1}]})", "mainmenu"},
-        PlacementCase{"unknown_type", R"({"Data":[{"Placement":"MainMenu","PlacementType":"Banner","Use":1}]})", "Banner"}),
+        PlacementCase{"unknown_name",
+                      R"({"Data":[{"Placement":"Lobby","PlacementType":"Network","Use":1}]})",
+                      "Lobby"},
+        PlacementCase{"name_case",
+                      R"({"Data":[{"Placement":"mainmenu","PlacementType":"Network","Use":1}]})",
+                      "mainmenu"},
+        PlacementCase{"unknown_type",
+                      R"({"Data":[{"Placement":"MainMenu","PlacementType":"Banner","Use":1}]})",
+                      "Banner"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(InitializerTest, EmptyDataReplacesPlacementsWithAnEmptyList) {

@@ -1,4 +1,5 @@
 #include "kit/settings/lumo_settings.h"
+
 #include "support/kit_fixture.h"
 
 using namespace Quillmark::Lumora::Settings;
@@ -9,7 +10,7 @@ using testing_support::WriteText;
 namespace {
 
 class LumoSettingsTest : public testing_support::KitTest {
-protected:
+  protected:
     // Points the resources at an empty folder, optionally holding a settings asset.
     void UseAsset(const std::string* text) {
         std::filesystem::create_directories(res.path() / "Quillmark/Lumora");
@@ -31,9 +32,10 @@ TEST_F(LumoSettingsTest, MissingAssetGivesTheDefaultsSilently) {
     EXPECT_EQ(s.TotalPlayers, 3);
     EXPECT_TRUE(s.FadeTransition && s.LockLevels && s.LockPlayers);
     EXPECT_EQ(s.ReceiveUniversalAds, Quillmark::Shared::CampaignType::UniversalCampaign);
-    for (const auto* link : {&s.RateUs_Google, &s.RateUs_Amazon, &s.RateUs_Apple, &s.MoreGames_Google,
-                             &s.MoreGames_Amazon, &s.MoreGames_Apple, &s.SocialMedia_Facebook,
-                             &s.SocialMedia_Instagram, &s.SocialMedia_Youtube})
+    for (const auto* link :
+         {&s.RateUs_Google, &s.RateUs_Amazon, &s.RateUs_Apple, &s.MoreGames_Google,
+          &s.MoreGames_Amazon, &s.MoreGames_Apple, &s.SocialMedia_Facebook,
+          &s.SocialMedia_Instagram, &s.SocialMedia_Youtube})
         EXPECT_EQ(*link, "Not Fetched");
     EXPECT_TRUE(s.AdPlacement->empty() && s.InterstitialAds.empty() && s.VideoAds.empty());
     EXPECT_EQ(LumoSettings::GetProjectID(), 0);
@@ -41,7 +43,8 @@ TEST_F(LumoSettingsTest, MissingAssetGivesTheDefaultsSilently) {
 }
 
 TEST_F(LumoSettingsTest, InvalidAssetGivesTheDefaultsAndALogLine) {
-    for (const std::string& text : {std::string("{ not json"), std::string(R"({"ProjectID": "x"})")}) {
+    for (const std::string& text :
+         {std::string("{ not json"), std::string(R"({"ProjectID": "x"})")}) {
         UseAsset(&text);
         EXPECT_EQ(LumoSettings::GetProjectID(), 0) << text;
         EXPECT_TRUE(log().Contains("Kit settings ignored")) << text;
@@ -66,9 +69,12 @@ TEST_F(LumoSettingsTest, PackagedAssetIsADevelopmentBuildWithEveryPlacement) {
 TEST_F(LumoSettingsTest, PlatformSelectsRecordsAndLinks) {
     UseAsset(nullptr);
     auto& s = LumoSettings::Instance();
-    s.ProjectData_Google = std::make_shared<ProjectInfo>("G", Brands::Silverfen, ProjectCategory::Arcade, "g");
-    s.ProjectData_Apple = std::make_shared<ProjectInfo>("A", Brands::Copperleaf, ProjectCategory::Board, "a");
-    s.ProjectData_UDP = std::make_shared<ProjectInfo>("U", Brands::Greymoor, ProjectCategory::Card, "u");
+    s.ProjectData_Google =
+        std::make_shared<ProjectInfo>("G", Brands::Silverfen, ProjectCategory::Arcade, "g");
+    s.ProjectData_Apple =
+        std::make_shared<ProjectInfo>("A", Brands::Copperleaf, ProjectCategory::Board, "a");
+    s.ProjectData_UDP =
+        std::make_shared<ProjectInfo>("U", Brands::Greymoor, ProjectCategory::Card, "u");
     s.RateUs_Apple = "rate-apple";
     s.MoreGames_Apple = "more-apple";
 
@@ -100,9 +106,9 @@ TEST_F(LumoSettingsTest, PlatformSelectsRecordsAndLinks) {
 
 TEST_F(LumoSettingsTest, PlacementsLookupAndOverrides) {
     UseAsset(nullptr);
-    auto list = std::make_shared<PlacementList>(PlacementList{
-        {true, PlacementNames::PauseScreen, PlacementTypes::Network},
-        {false, PlacementNames::PauseScreen, PlacementTypes::CrossPromo}});
+    auto list = std::make_shared<PlacementList>(
+        PlacementList{{true, PlacementNames::PauseScreen, PlacementTypes::Network},
+                      {false, PlacementNames::PauseScreen, PlacementTypes::CrossPromo}});
     LumoSettings::OverridePlacements(list);
     EXPECT_EQ(LumoSettings::Instance().AdPlacement, list);  // the list itself
     auto* p = LumoSettings::GetPlacementByName(PlacementNames::PauseScreen);
@@ -135,7 +141,8 @@ TEST_F(LumoSettingsTest, SignatureValidationBounds) {
         s.UserSignature = std::string(c.stored, 'x');
         std::string error = "untouched";
         EXPECT_EQ(s.ValidateSignature("given", error), c.ok) << c.stored;
-        EXPECT_EQ(error, c.ok ? "untouched" : "Please provide a valid user signature !") << c.stored;
+        EXPECT_EQ(error, c.ok ? "untouched" : "Please provide a valid user signature !")
+            << c.stored;
     }
     std::string error;
     s.UserSignature = std::string(40, 'x');
@@ -148,7 +155,8 @@ TEST_F(LumoSettingsTest, CopiedRecordsAreSeparateAndResetEmptiesThem) {
     LumoSettings s;
     s.CopyGoogleSettingstoOthers();  // no Google record: nothing happens
     EXPECT_EQ(s.ProjectData_Apple, nullptr);
-    s.ProjectData_Google = std::make_shared<ProjectInfo>("G", Brands::Silverfen, ProjectCategory::Arcade, "g");
+    s.ProjectData_Google =
+        std::make_shared<ProjectInfo>("G", Brands::Silverfen, ProjectCategory::Arcade, "g");
     s.ProjectData_Google->Version = "2.0";
     s.CopyGoogleSettingstoOthers();
     s.ProjectData_Google->ProjectName = "changed";

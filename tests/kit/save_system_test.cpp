@@ -1,6 +1,7 @@
+#include "kit/save/save_system.h"
+
 #include <regex>
 
-#include "kit/save/save_system.h"
 #include "platform/data/json_mapper.h"
 #include "support/kit_fixture.h"
 
@@ -13,7 +14,7 @@ namespace {
 constexpr const char* kTamper = "Save file modification detected, Resetting your progress !";
 
 class SaveSystemTest : public testing_support::KitTest {
-protected:
+  protected:
     SaveSystemTest() { Quillmark::Shared::SharedUtils::EnableLogs = true; }
 
     // A fresh launch: a new default record, then the load.
@@ -38,8 +39,8 @@ TEST_F(SaveSystemTest, FirstLaunchWritesTheDefaultsWithADigest) {
     for (auto it = j.begin(); it != j.end(); ++it) keys.push_back(it.key());
     EXPECT_EQ(keys, (std::vector<std::string>{
                         "MusicVolume", "SFXVolume", "RemoveAds", "Level", "SubLevel", "Coins",
-                        "HurdelIncrementTriiger", "numberOfHurdels", "EnemyTeamSize", "PlayerTeamSize",
-                        "AllPlayersPurchased", "PlayersData", "OrvoAdsCounter",
+                        "HurdelIncrementTriiger", "numberOfHurdels", "EnemyTeamSize",
+                        "PlayerTeamSize", "AllPlayersPurchased", "PlayersData", "OrvoAdsCounter",
                         "OrvoAdsConditionalCounter", "hashOfSaveData"}));
     EXPECT_EQ(j["Level"], 1);
     EXPECT_EQ(j["SubLevel"], 1);
@@ -50,8 +51,10 @@ TEST_F(SaveSystemTest, FirstLaunchWritesTheDefaultsWithADigest) {
     EXPECT_EQ(j["PlayerTeamSize"], 6);
     EXPECT_EQ(j["MusicVolume"], 1.0);
     EXPECT_TRUE(j["PlayersData"].is_array() && j["PlayersData"].empty());
-    EXPECT_TRUE(std::regex_match(j["hashOfSaveData"].get<std::string>(), std::regex("[0-9a-f]{64}")));
-    EXPECT_TRUE(log().Contains("Lumora: Game save file successfully created at: " + SavePath().string()));
+    EXPECT_TRUE(
+        std::regex_match(j["hashOfSaveData"].get<std::string>(), std::regex("[0-9a-f]{64}")));
+    EXPECT_TRUE(
+        log().Contains("Lumora: Game save file successfully created at: " + SavePath().string()));
 }
 
 TEST_F(SaveSystemTest, DigestCoversEverythingButTheVolumes) {
@@ -126,8 +129,8 @@ TEST_P(SaveTamperTest, AnyOtherEditResetsTheProgress) {
     }
     Launch();
     const auto& entries = log().Entries();
-    auto warn = std::find_if(entries.begin(), entries.end(),
-                             [](auto& e) { return e.message == kTamper; });
+    auto warn =
+        std::find_if(entries.begin(), entries.end(), [](auto& e) { return e.message == kTamper; });
     ASSERT_NE(warn, entries.end()) << GetParam().name;
     EXPECT_EQ(warn->level, engine::LogLevel::Warning);
     // The "loaded from" line still follows the warning.
@@ -146,8 +149,9 @@ INSTANTIATE_TEST_SUITE_P(
     Edits, SaveTamperTest,
     testing::Values(Tamper{"coins", "\"Coins\": 20", "\"Coins\": 21"},
                     Tamper{"unlock", "\"isUnlocked\": true", "\"isUnlocked\": false"},
-                    Tamper{"player list length", "{\n            \"isUnlocked\": true\n        }",
-                           "{\n            \"isUnlocked\": true\n        }, {\"isUnlocked\": true}"},
+                    Tamper{
+                        "player list length", "{\n            \"isUnlocked\": true\n        }",
+                        "{\n            \"isUnlocked\": true\n        }, {\"isUnlocked\": true}"},
                     Tamper{"upper-case digest", "DIGEST", ""},
                     Tamper{"changed digest", "DIGEST", "0000"},
                     Tamper{"digest removed", ",\n    \"hashOfSaveData\"", ",\n    \"removed\""}),

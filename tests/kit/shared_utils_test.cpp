@@ -1,7 +1,8 @@
+#include "kit/shared/shared_utils.h"
+
 #include <gtest/gtest.h>
 
 #include "kit/shared/json_helper.h"
-#include "kit/shared/shared_utils.h"
 #include "support/engine_fixture.h"
 
 using Quillmark::Shared::JsonHelper;
@@ -25,17 +26,18 @@ TEST_P(ErrorReplyTest, RecognisesErrorWordsInAnyCase) {
     EXPECT_EQ(SharedUtils::HasError_AL(c.reply), c.al) << c.reply;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Replies, ErrorReplyTest,
-    testing::Values(ErrorCase{R"({"ShowAds":true})", false, false, false},
-                    ErrorCase{"Sorry, no such project", true, true, true},
-                    ErrorCase{"INVALID signature", true, true, true},
-                    ErrorCase{"Signature MisMatch", true, true, true},
-                    ErrorCase{R"({"Data":[{"Placement":"LevelFailed"}]})", true, false, true},
-                    ErrorCase{"Request FAILED", true, false, true}, ErrorCase{"", false, false, false}));
+INSTANTIATE_TEST_SUITE_P(Replies, ErrorReplyTest,
+                         testing::Values(ErrorCase{R"({"ShowAds":true})", false, false, false},
+                                         ErrorCase{"Sorry, no such project", true, true, true},
+                                         ErrorCase{"INVALID signature", true, true, true},
+                                         ErrorCase{"Signature MisMatch", true, true, true},
+                                         ErrorCase{R"({"Data":[{"Placement":"LevelFailed"}]})",
+                                                   true, false, true},
+                                         ErrorCase{"Request FAILED", true, false, true},
+                                         ErrorCase{"", false, false, false}));
 
 class LogChannelTest : public testing_support::EngineTest {
-protected:
+  protected:
     ~LogChannelTest() override { SharedUtils::ResetToDefaults(); }
 };
 
@@ -81,7 +83,8 @@ TEST(JsonHelperTest, ReadsTheWrappedArray) {
     std::string error;
     EXPECT_FALSE(JsonHelper::FromJson<Item>(R"({"Other":[]})", &error));
     EXPECT_NE(error.find("Data"), std::string::npos);
-    for (const char* bad : {"not json", "[1,2]", R"({"Data":{"x":1}})", R"({"Data":[{"Count":"x"}]})"}) {
+    for (const char* bad :
+         {"not json", "[1,2]", R"({"Data":{"x":1}})", R"({"Data":[{"Count":"x"}]})"}) {
         error.clear();
         EXPECT_FALSE(JsonHelper::FromJson<Item>(bad, &error)) << bad;
         EXPECT_FALSE(error.empty()) << bad;

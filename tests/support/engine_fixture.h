@@ -1,8 +1,8 @@
 #pragma once
 // A headless engine per test: exact frame steps, a captured log, a temporary data directory.
-#include <memory>
-
 #include <gtest/gtest.h>
+
+#include <memory>
 
 #include "platform/core/core.h"
 #include "support/temp_dir.h"
@@ -10,7 +10,7 @@
 namespace testing_support {
 
 class EngineTest : public ::testing::Test {
-protected:
+  protected:
     EngineTest();
     ~EngineTest() override;
 
@@ -22,7 +22,7 @@ protected:
     engine::Engine& engine() { return *engine_; }
     const TempDir& dataDir() const { return dataDir_; }
 
-private:
+  private:
     std::shared_ptr<engine::CaptureSink> log_;
     TempDir dataDir_;
     std::unique_ptr<engine::Engine> engine_;

@@ -10,7 +10,7 @@
 namespace testing_support {
 
 class KitTest : public EngineTest {
-protected:
+  protected:
     KitTest() { ResetRun(); }
     ~KitTest() override { ResetRun(); }
 

@@ -1,8 +1,8 @@
 #include "support/local_server.h"
 
-#include <chrono>
-
 #include <httplib.h>
+
+#include <chrono>
 
 namespace testing_support {
 
@@ -38,7 +38,9 @@ LocalServer::~LocalServer() {
     if (thread_.joinable()) thread_.join();
 }
 
-std::string LocalServer::BaseUrl() const { return "http://127.0.0.1:" + std::to_string(port_); }
+std::string LocalServer::BaseUrl() const {
+    return "http://127.0.0.1:" + std::to_string(port_);
+}
 
 void LocalServer::Set(const std::string& path, Reply reply) {
     std::lock_guard lock(mutex_);

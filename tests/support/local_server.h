@@ -16,7 +16,7 @@ class Server;
 namespace testing_support {
 
 class LocalServer {
-public:
+  public:
     struct Reply {
         int status = 200;
         std::string body;
@@ -38,7 +38,7 @@ public:
     std::vector<Request> Requests() const;
     std::vector<Request> RequestsTo(const std::string& path) const;
 
-private:
+  private:
     std::unique_ptr<httplib::Server> server_;
     std::thread thread_;
     int port_ = 0;

@@ -5,7 +5,7 @@ using namespace engine;
 namespace {
 
 class Counter : public Behaviour {
-public:
+  public:
     int updates = 0;
     void Update() override { ++updates; }
 };

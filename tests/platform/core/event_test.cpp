@@ -1,10 +1,10 @@
-#include <string>
-#include <vector>
+#include "platform/core/event.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "platform/core/event.h"
+#include <string>
+#include <vector>
 
 using engine::Event;
 using testing::ElementsAre;

@@ -1,7 +1,7 @@
+#include <gmock/gmock.h>
+
 #include <string>
 #include <vector>
-
-#include <gmock/gmock.h>
 
 #include "support/engine_fixture.h"
 
@@ -13,7 +13,7 @@ namespace {
 std::vector<std::string> calls;
 
 class Recorder : public Behaviour {
-public:
+  public:
     std::string id = "r";
     void Awake() override { calls.push_back(id + ".Awake"); }
     void OnEnable() override { calls.push_back(id + ".OnEnable"); }
@@ -26,7 +26,7 @@ public:
 };
 
 class LifecycleTest : public testing_support::EngineTest {
-protected:
+  protected:
     LifecycleTest() { calls.clear(); }
 };
 

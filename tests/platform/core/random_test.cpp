@@ -1,9 +1,9 @@
-#include <set>
-#include <vector>
+#include "platform/core/random.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/core/random.h"
+#include <set>
+#include <vector>
 
 using engine::Random;
 

@@ -6,7 +6,7 @@ using testing_support::WriteText;
 namespace {
 
 class ResourcesTest : public testing_support::EngineTest {
-protected:
+  protected:
     ResourcesTest() {
         std::filesystem::create_directories(dir.path() / "A/B");
         Resources::SetRoot(dir.path());

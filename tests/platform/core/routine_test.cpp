@@ -1,6 +1,6 @@
-#include <vector>
-
 #include <gmock/gmock.h>
+
+#include <vector>
 
 #include "support/engine_fixture.h"
 
@@ -11,7 +11,7 @@ namespace {
 class Host : public Behaviour {};
 
 class RoutineTest : public testing_support::EngineTest {
-protected:
+  protected:
     Host* host = GameObject::Create("host")->AddComponent<Host>();
 };
 

@@ -7,13 +7,13 @@ using namespace engine;
 namespace {
 
 class Marker : public Behaviour {
-public:
+  public:
     static inline int destroyed = 0;
     void OnDestroy() override { ++destroyed; }
 };
 
 class SceneTest : public testing_support::EngineTest {
-protected:
+  protected:
     SceneTest() {
         Marker::destroyed = 0;
         Engine::RegisterScene("One", [] {
