@@ -20,13 +20,17 @@ float Max3(const glm::vec3& v) {
 
 }  // namespace
 
-Pose WorldPose(const Transform* t) {
+Pose ChildPose(const Pose& parent, const Transform* t) {
     Pose pose;
-    if (const Transform* parent = t->parent()) pose = WorldPose(parent);
-    pose.position += pose.rotation * (pose.scale * t->localPosition());
-    pose.rotation = pose.rotation * t->localRotation();
-    pose.scale *= t->localScale();
+    pose.position = parent.position + parent.rotation * (parent.scale * t->localPosition());
+    pose.rotation = parent.rotation * t->localRotation();
+    pose.scale = parent.scale * t->localScale();
     return pose;
+}
+
+Pose WorldPose(const Transform* t) {
+    const Transform* parent = t->parent();
+    return ChildPose(parent ? WorldPose(parent) : Pose{}, t);
 }
 
 float PlaneAngle(const glm::quat& rotation) {

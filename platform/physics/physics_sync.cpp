@@ -79,7 +79,18 @@ void PhysicsWorld::Impl::Refilter(const std::vector<b2Fixture*>& fixtures) {
 
 // ---- sync ----------------------------------------------------------------------------------
 
+Pose PhysicsWorld::Impl::PoseOf(const Transform* t) {
+    const Transform* parent = t->parent();
+    if (!parent) return WorldPose(t);
+    if (parent != cachedParent) {
+        cachedParent = parent;
+        cachedParentPose = WorldPose(parent);
+    }
+    return ChildPose(cachedParentPose, t);
+}
+
 void PhysicsWorld::Impl::Sync() {
+    cachedParent = nullptr;
     for (Rigidbody* rb : bodies) SyncBody(rb);
     for (Collider* c : colliders) SyncCollider(c);
     for (Rigidbody* rb : bodies)
@@ -91,7 +102,7 @@ void PhysicsWorld::Impl::SyncBody(Rigidbody* rb) {
         LeaveBody(rb);
         return;
     }
-    const Pose pose = WorldPose(rb->transform());
+    const Pose pose = PoseOf(rb->transform());
     const glm::vec3& p = pose.position;
     rb->bodyScale_ = pose.scale;
     const b2BodyType type = rb->isKinematic ? b2_kinematicBody : b2_dynamicBody;
@@ -179,7 +190,7 @@ void PhysicsWorld::Impl::SyncCollider(Collider* c) {
         target = rb->body_;
         frame = FrameFor(t, rb->transform(), rb->bodyScale_);
     } else {
-        const Pose pose = WorldPose(t);
+        const Pose pose = PoseOf(t);
         const glm::vec3& p = pose.position;
         if (!c->staticBody_) {
             b2BodyDef def;

@@ -53,6 +53,10 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
     std::vector<PendingContact> pending;
     std::vector<PairKey> kinematicOverlaps;  // sorted; trigger pairs Box2D does not report
     std::vector<PlaneShape> scratch;
+    // Siblings share their parent's pose; within one sync nothing moves.
+    const Transform* cachedParent = nullptr;
+    Pose cachedParentPose;
+    Pose PoseOf(const Transform* t);
     bool warnedClamp = false;
 
     bool Ignored(int a, int b) const { return (ignored[a] >> b) & 1u; }

@@ -28,6 +28,8 @@ struct Pose {
     glm::vec3 scale{1.f};
 };
 Pose WorldPose(const Transform* t);
+// The pose of t given its parent's (WorldPose is this, applied from the root down).
+Pose ChildPose(const Pose& parent, const Transform* t);
 
 // Maps a collider's local space into the plane frame of its body.
 struct ShapeFrame {
