@@ -246,6 +246,9 @@ void SetUpLayers() {
     for (int layer = 0; layer < 32; ++layer)
         if (layer != GameLayers::PlayerBody) Physics::IgnoreLayerCollision(GameLayers::Boundary, layer, true);
     Physics::IgnoreLayerCollision(GameLayers::PassableHurdle, GameLayers::Bullet, true);
+    // Queries sync once a frame where they are made (the preview, the bot) instead of before
+    // every ray.
+    Physics::SetAutoSyncTransforms(false);
 }
 
 void BakeNavigation(const ArenaConfig& c) {
@@ -393,7 +396,7 @@ void BuildArena(const ArenaConfig& c) {
     tutText->AddComponent<ui::UIRect>()->StretchToParent();
     auto* tt = tutText->AddComponent<ui::Text>();
     tt->text = "Tap twice to shoot when the line lines up.\nHold and drag to run.";
-    tt->fontSize = 26;
+    tt->fontSize = 21;
     tt->alignment = ui::TextAnchor::MiddleCenter;
     tt->raycastTarget = false;
 

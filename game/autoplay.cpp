@@ -108,6 +108,7 @@ void Autoplay::Decide() {
     Bullet* bullet = pc->Bullet ? pc->Bullet->GetComponent<Bullet>() : nullptr;
     Transform* muzzle = pc->Bullet ? pc->Bullet->transform()->parent() : nullptr;
     if (!bullet || !muzzle) return;
+    if (!Physics::autoSyncTransforms()) Physics::SyncTransforms();
     const glm::vec3 origin = muzzle->position();
     const glm::vec3 forward = muzzle->forward();
     const float radius = 0.18f;
