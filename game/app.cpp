@@ -7,6 +7,7 @@
 
 #include "game/autoplay.h"
 #include "game/scenes.h"
+#include "game/window_app.h"
 #include "kit/settings/server_settings.h"
 #include "kit/shared/enums.h"
 #include "platform/core/core.h"
@@ -48,10 +49,15 @@ int RunGame(const Options& options, const char* argv0) {
                      resources.string().c_str());
         return 2;
     }
+    std::unique_ptr<engine::render::Window> window;
     if (!options.headless) {
-        std::fprintf(stderr,
-                     "ricochet: this build has no window yet; run it with --headless\n");
-        return 2;
+        std::string windowError;
+        window = OpenGameWindow(&windowError);
+        if (!window) {
+            std::fprintf(stderr, "ricochet: cannot open the game window: %s; run it with --headless\n",
+                         windowError.c_str());
+            return 2;
+        }
     }
     engine::Log::AddSink(std::make_shared<engine::ConsoleSink>());
     engine::Resources::SetRoot(resources);
@@ -100,6 +106,7 @@ int RunGame(const Options& options, const char* argv0) {
             if (to.name == "GamePlay") engine::GameObject::Create("Autoplay")->AddComponent<Autoplay>();
         });
     eng.LoadSceneNow(first);
+    if (window) return RunWindowed(eng, *window, options);
     constexpr double kFrame = 1.0 / 60.0;
     for (long frame = 0; !eng.QuitRequested(); ++frame) {
         if (options.frames && frame >= *options.frames) break;

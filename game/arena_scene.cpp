@@ -101,7 +101,8 @@ GameObject* BulletObject(const std::string& name, Transform* muzzle, const Arena
     auto* sphere = b->AddComponent<SphereCollider>();
     sphere->radius = c.BulletRadius;
     sphere->sharedMaterial = Bouncy();
-    Look(b, PrimitiveMesh::Sphere, glm::vec3(c.BulletRadius * 2), Rgba(colour));
+    // Drawn larger than it collides, so a shot is easy to follow on a phone.
+    Look(b, PrimitiveMesh::Sphere, glm::vec3(c.BulletRadius * 4), Rgba(glm::mix(colour, glm::vec3(1.f), 0.35f)));
     b->GetComponent<MeshRenderer>()->emission = 1;
     return b;
 }
@@ -396,7 +397,7 @@ void BuildArena(const ArenaConfig& c) {
     tutText->AddComponent<ui::UIRect>()->StretchToParent();
     auto* tt = tutText->AddComponent<ui::Text>();
     tt->text = "Tap twice to shoot when the line lines up.\nHold and drag to run.";
-    tt->fontSize = 21;
+    tt->fontSize = 20;
     tt->alignment = ui::TextAnchor::MiddleCenter;
     tt->raycastTarget = false;
 

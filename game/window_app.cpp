@@ -1,0 +1,56 @@
+#include "game/window_app.h"
+
+#include <chrono>
+#include <cstdio>
+#include <optional>
+#include <thread>
+
+#include "platform/core/image.h"
+#include "platform/core/log.h"
+
+std::unique_ptr<engine::render::Window> OpenGameWindow(std::string* error) {
+    return engine::render::Window::Open({}, error);
+}
+
+int RunWindowed(engine::Engine& eng, engine::render::Window& window, const Options& options) {
+    using Clock = std::chrono::steady_clock;
+    // Displays without a working swap interval (Xvfb) would otherwise run as fast as they can.
+    constexpr auto kFrameBudget = std::chrono::duration<double>(1.0 / 60.0);
+    const bool wantShot = !options.screenshot.empty();
+    long frame = 0;
+    std::optional<engine::Image> shot;
+    const uint64_t renderSystem = eng.AddSystem(engine::Phase::Render, [&] {
+        window.Render();
+        if (wantShot && options.frames && frame == *options.frames - 1) shot = window.ReadPixels();
+    });
+
+    double dt = kFrameBudget.count();
+    auto frameStart = Clock::now();
+    for (; !eng.QuitRequested(); ++frame) {
+        if (options.frames && frame >= *options.frames) break;
+        if (!window.PumpEvents()) break;
+        eng.Step(dt);
+        window.Present();
+        const auto due = frameStart + std::chrono::duration_cast<Clock::duration>(kFrameBudget);
+        if (Clock::now() < due) std::this_thread::sleep_until(due);
+        const auto now = Clock::now();
+        dt = std::chrono::duration<double>(now - frameStart).count();
+        frameStart = now;
+    }
+    eng.RemoveSystem(renderSystem);
+
+    if (!wantShot) return 0;
+    if (!shot) {
+        // Closed early: the scene is still there, so draw its last state once more.
+        window.Render();
+        shot = window.ReadPixels();
+    }
+    std::string error;
+    if (!engine::WritePng(options.screenshot, *shot, &error)) {
+        std::fprintf(stderr, "ricochet: cannot write the screenshot %s: %s\n", options.screenshot.c_str(),
+                     error.c_str());
+        return 1;
+    }
+    engine::Log::Info("Screenshot written to " + options.screenshot);
+    return 0;
+}

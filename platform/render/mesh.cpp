@@ -1,0 +1,144 @@
+#include "platform/render/mesh.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/ext/matrix_transform.hpp>
+#include <glm/geometric.hpp>
+
+namespace engine::render {
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+
+// Joins ring r and ring r+1 (each `slices + 1` vertices, the seam duplicated) into quads.
+void StitchRings(MeshData& m, uint32_t first, int rings, int slices) {
+    const uint32_t stride = static_cast<uint32_t>(slices + 1);
+    for (int r = 0; r + 1 < rings; ++r)
+        for (int s = 0; s < slices; ++s) {
+            const uint32_t a = first + static_cast<uint32_t>(r) * stride + static_cast<uint32_t>(s);
+            const uint32_t b = a + stride;
+            m.indices.insert(m.indices.end(), {a, b, a + 1, a + 1, b, b + 1});
+        }
+}
+
+// A ring at height y of radius r; the normal is given by the ring's latitude on a sphere
+// (normalY) or is horizontal when normalY is 0 and the ring belongs to a straight side.
+void AddRing(MeshData& m, int slices, float y, float r, float normalY, float normalR) {
+    for (int s = 0; s <= slices; ++s) {
+        const float a = 2 * kPi * static_cast<float>(s % slices) / static_cast<float>(slices);
+        const float c = std::cos(a), sn = std::sin(a);
+        m.vertices.push_back({{r * c, y, r * sn}, glm::normalize(glm::vec3(normalR * c, normalY, normalR * sn))});
+    }
+}
+
+void AddCap(MeshData& m, int slices, float y, float r, float facing) {
+    const uint32_t centre = static_cast<uint32_t>(m.vertices.size());
+    const glm::vec3 n(0, facing, 0);
+    m.vertices.push_back({{0, y, 0}, n});
+    for (int s = 0; s <= slices; ++s) {
+        const float a = 2 * kPi * static_cast<float>(s % slices) / static_cast<float>(slices);
+        m.vertices.push_back({{r * std::cos(a), y, r * std::sin(a)}, n});
+    }
+    for (int s = 0; s < slices; ++s) {
+        const uint32_t a = centre + 1 + static_cast<uint32_t>(s);
+        if (facing > 0)
+            m.indices.insert(m.indices.end(), {centre, a + 1, a});
+        else
+            m.indices.insert(m.indices.end(), {centre, a, a + 1});
+    }
+}
+
+}  // namespace
+
+MeshData MakeBox() {
+    MeshData m;
+    const glm::vec3 normals[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+    for (const glm::vec3& n : normals) {
+        // Two axes spanning the face, at right angles to the normal.
+        const glm::vec3 u = std::abs(n.y) > 0.5f ? glm::vec3(1, 0, 0) : glm::vec3(0, 1, 0);
+        const glm::vec3 v = glm::cross(n, u);
+        const uint32_t base = static_cast<uint32_t>(m.vertices.size());
+        for (const glm::vec2 c : {glm::vec2(-1, -1), glm::vec2(1, -1), glm::vec2(1, 1), glm::vec2(-1, 1)})
+            m.vertices.push_back({0.5f * (n + c.x * u + c.y * v), n});
+        m.indices.insert(m.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    }
+    return m;
+}
+
+MeshData MakeSphere(int slices, int stacks) {
+    slices = std::max(slices, 3);
+    stacks = std::max(stacks, 2);
+    MeshData m;
+    for (int k = 0; k <= stacks; ++k) {
+        const float phi = kPi * static_cast<float>(k) / static_cast<float>(stacks);  // 0 at the top
+        const float y = std::cos(phi), r = std::sin(phi);
+        AddRing(m, slices, 0.5f * y, 0.5f * r, y, r);
+    }
+    StitchRings(m, 0, stacks + 1, slices);
+    return m;
+}
+
+MeshData MakeCylinder(int slices) {
+    slices = std::max(slices, 3);
+    MeshData m;
+    AddRing(m, slices, 0.5f, 0.5f, 0, 1);
+    AddRing(m, slices, -0.5f, 0.5f, 0, 1);
+    StitchRings(m, 0, 2, slices);
+    AddCap(m, slices, 0.5f, 0.5f, 1);
+    AddCap(m, slices, -0.5f, 0.5f, -1);
+    return m;
+}
+
+MeshData MakeCapsule(float height, int slices, int capStacks) {
+    slices = std::max(slices, 3);
+    capStacks = std::max(capStacks, 1);
+    const float half = std::max(height, 1.f) / 2 - 0.5f;  // half the straight part
+    MeshData m;
+    // Top cap from the pole down to the equator, then the bottom cap from its equator down.
+    for (int k = 0; k <= capStacks; ++k) {
+        const float phi = 0.5f * kPi * static_cast<float>(k) / static_cast<float>(capStacks);
+        AddRing(m, slices, half + 0.5f * std::cos(phi), 0.5f * std::sin(phi), std::cos(phi), std::sin(phi));
+    }
+    for (int k = 0; k <= capStacks; ++k) {
+        const float phi = 0.5f * kPi + 0.5f * kPi * static_cast<float>(k) / static_cast<float>(capStacks);
+        AddRing(m, slices, -half + 0.5f * std::cos(phi), 0.5f * std::sin(phi), std::cos(phi), std::sin(phi));
+    }
+    StitchRings(m, 0, 2 * (capStacks + 1), slices);
+    return m;
+}
+
+MeshData MakePlane() {
+    MeshData m;
+    const glm::vec3 n(0, 1, 0);
+    m.vertices = {{{-0.5f, 0, -0.5f}, n}, {{0.5f, 0, -0.5f}, n}, {{0.5f, 0, 0.5f}, n}, {{-0.5f, 0, 0.5f}, n}};
+    m.indices = {0, 2, 1, 0, 3, 2};
+    return m;
+}
+
+float CapsuleAspect(const glm::vec3& size) {
+    const float width = std::max(size.x, 1e-6f);
+    // Rounded so that nearly equal figures share one mesh.
+    return std::max(1.f, std::round(size.y / width * 20.f) / 20.f);
+}
+
+glm::mat4 PrimitiveMatrix(PrimitiveMesh mesh, const glm::vec3& size, const glm::vec3& offset) {
+    glm::vec3 scale = size;
+    switch (mesh) {
+        case PrimitiveMesh::Capsule:
+            // The mesh already has the height; scale evenly so the caps stay round.
+            scale = {size.x, size.x, size.z};
+            break;
+        case PrimitiveMesh::Plane:
+            scale.y = 1;  // flat anyway; a zero scale would ruin its normal
+            break;
+        default:
+            break;
+    }
+    // A zero extent would make the normal matrix singular.
+    for (int i = 0; i < 3; ++i)
+        if (std::abs(scale[i]) < 1e-5f) scale[i] = 1e-5f;
+    return glm::scale(glm::translate(glm::mat4(1.f), offset), scale);
+}
+
+}  // namespace engine::render

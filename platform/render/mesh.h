@@ -1,0 +1,41 @@
+#pragma once
+// Vertex data of the primitive meshes. Every primitive is built at unit size around the origin,
+// so that one copy serves every MeshRenderer; PrimitiveMatrix() fits it to a renderer's size.
+#include <cstdint>
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+
+#include "platform/render/mesh_renderer.h"
+
+namespace engine::render {
+
+struct MeshVertex {
+    glm::vec3 position;
+    glm::vec3 normal;  // unit length, pointing out of the surface
+};
+
+struct MeshData {
+    std::vector<MeshVertex> vertices;
+    std::vector<uint32_t> indices;  // triangles
+};
+
+// A cube spanning -0.5..0.5 on every axis, four vertices per face so the edges stay sharp.
+MeshData MakeBox();
+// A sphere of diameter 1.
+MeshData MakeSphere(int slices = 32, int stacks = 16);
+// A cylinder of diameter 1 and height 1 along Y, with flat caps.
+MeshData MakeCylinder(int slices = 32);
+// A capsule of diameter 1 and total height `height` (at least 1) along Y. Its caps stay round
+// only when it is scaled evenly, so the renderer keeps one capsule per height-to-width ratio.
+MeshData MakeCapsule(float height, int slices = 32, int capStacks = 8);
+// A square of side 1 in the XZ plane, facing +Y.
+MeshData MakePlane();
+
+// The height-to-width ratio of the capsule that a renderer of this size needs.
+float CapsuleAspect(const glm::vec3& size);
+// Maps the unit primitive onto the renderer's offset and size, in the object's local space.
+glm::mat4 PrimitiveMatrix(PrimitiveMesh mesh, const glm::vec3& size, const glm::vec3& offset);
+
+}  // namespace engine::render

@@ -1,0 +1,429 @@
+#include "platform/render/renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <map>
+#include <vector>
+
+#include <epoxy/gl.h>
+#include <glm/geometric.hpp>
+#include <glm/gtc/type_ptr.hpp>
+#include <glm/mat3x3.hpp>
+#include <glm/matrix.hpp>
+#include <glm/trigonometric.hpp>
+
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/transform.h"
+#include "platform/render/camera.h"
+#include "platform/render/gl_util.h"
+#include "platform/render/line_renderer.h"
+#include "platform/render/line_strip.h"
+#include "platform/render/mesh.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/ui_geometry.h"
+#include "platform/render/ui_textures.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/ui_rect.h"
+
+namespace engine::render {
+namespace {
+
+// GLSL 3.30 core; nothing in it that OpenGL ES 3.0 could not run.
+const char* kLitVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform mat3 uNormalMatrix;
+out vec3 vNormal;
+out vec3 vWorld;
+out vec3 vLocal;
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vLocal = aPosition;
+    vNormal = uNormalMatrix * aNormal;
+    gl_Position = uViewProj * world;
+}
+)";
+
+const char* kLitFragment = R"(#version 330 core
+in vec3 vNormal;
+in vec3 vWorld;
+in vec3 vLocal;
+uniform vec4 uColor;
+uniform float uEmission;
+uniform float uShadow;
+uniform vec3 uLightDir;
+uniform vec3 uEye;
+out vec4 fragColor;
+void main() {
+    if (uShadow > 0.5) {
+        // A soft round blob: dark in the middle, gone at the edge of the unit square.
+        float r = length(vLocal.xz) * 2.0;
+        fragColor = vec4(uColor.rgb, uColor.a * (1.0 - smoothstep(0.35, 1.0, r)));
+        return;
+    }
+    vec3 n = normalize(vNormal);
+    vec3 l = -normalize(uLightDir);
+    float diffuse = max(dot(n, l), 0.0);
+    // Sky above, warm bounce from below: shapes keep their form on the unlit side.
+    vec3 ambient = mix(vec3(0.26, 0.24, 0.26), vec3(0.50, 0.54, 0.62), 0.5 + 0.5 * n.y);
+    vec3 v = normalize(uEye - vWorld);
+    vec3 h = normalize(v + l);
+    float specular = pow(max(dot(n, h), 0.0), 40.0) * 0.22;
+    float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.18;
+    vec3 lit = uColor.rgb * (ambient + diffuse * vec3(0.78, 0.75, 0.70)) + vec3(specular + rim);
+    fragColor = vec4(mix(lit, uColor.rgb, clamp(uEmission, 0.0, 1.0)), uColor.a);
+}
+)";
+
+const char* kUiVertex = R"(#version 330 core
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* kUiFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() {
+    // Textures are uploaded top row first; v counts up from the bottom of the image.
+    fragColor = texture(uTexture, vec2(vUv.x, 1.0 - vUv.y)) * vColor;
+}
+)";
+
+struct GpuMesh {
+    GLuint vao = 0, vbo = 0, ebo = 0;
+    GLsizei count = 0;
+};
+
+GpuMesh Upload(const MeshData& m) {
+    GpuMesh g;
+    glGenVertexArrays(1, &g.vao);
+    glBindVertexArray(g.vao);
+    glGenBuffers(1, &g.vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.vertices.size() * sizeof(MeshVertex)),
+                 m.vertices.data(), GL_STATIC_DRAW);
+    glGenBuffers(1, &g.ebo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.indices.size() * sizeof(uint32_t)),
+                 m.indices.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
+    glBindVertexArray(0);
+    g.count = static_cast<GLsizei>(m.indices.size());
+    return g;
+}
+
+void Release(GpuMesh& g) {
+    if (g.vao) glDeleteVertexArrays(1, &g.vao);
+    if (g.vbo) glDeleteBuffers(1, &g.vbo);
+    if (g.ebo) glDeleteBuffers(1, &g.ebo);
+    g = {};
+}
+
+struct DrawCall {
+    const GpuMesh* mesh;
+    glm::mat4 model;
+    glm::vec4 color;
+    float emission;
+    float depth;  // along the view, for sorting see-through shapes
+};
+
+}  // namespace
+
+struct Renderer::Impl {
+    RenderSettings settings;
+    GLuint lit = 0, ui = 0;
+    struct {
+        GLint model, viewProj, normal, color, emission, shadow, lightDir, eye;
+    } litLoc{};
+    GLint uiScreen = -1, uiTexture = -1;
+    GpuMesh box, sphere, cylinder, plane;
+    std::map<int, GpuMesh> capsules;  // by height-to-width ratio, in twentieths
+    GLuint lineVao = 0, lineVbo = 0, lineEbo = 0;
+    GLuint uiVao = 0, uiVbo = 0;
+    std::unique_ptr<UITextures> textures;
+    bool warnedNoCamera = false;
+
+    ~Impl() {
+        textures.reset();
+        for (GpuMesh* g : {&box, &sphere, &cylinder, &plane}) Release(*g);
+        for (auto& [_, g] : capsules) Release(g);
+        if (lineVao) glDeleteVertexArrays(1, &lineVao);
+        if (lineVbo) glDeleteBuffers(1, &lineVbo);
+        if (lineEbo) glDeleteBuffers(1, &lineEbo);
+        if (uiVao) glDeleteVertexArrays(1, &uiVao);
+        if (uiVbo) glDeleteBuffers(1, &uiVbo);
+        if (lit) glDeleteProgram(lit);
+        if (ui) glDeleteProgram(ui);
+    }
+
+    const GpuMesh* MeshFor(const MeshRenderer& r) {
+        switch (r.mesh) {
+            case PrimitiveMesh::Box: return &box;
+            case PrimitiveMesh::Sphere: return &sphere;
+            case PrimitiveMesh::Cylinder: return &cylinder;
+            case PrimitiveMesh::Plane: return &plane;
+            case PrimitiveMesh::Capsule: {
+                const float aspect = CapsuleAspect(r.size);
+                const int key = static_cast<int>(std::lround(aspect * 20));
+                auto it = capsules.find(key);
+                if (it == capsules.end()) it = capsules.emplace(key, Upload(MakeCapsule(aspect))).first;
+                return &it->second;
+            }
+        }
+        return &box;
+    }
+
+    void Draw(const DrawCall& d, bool shadow = false) {
+        glUniformMatrix4fv(litLoc.model, 1, GL_FALSE, glm::value_ptr(d.model));
+        const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(d.model)));
+        glUniformMatrix3fv(litLoc.normal, 1, GL_FALSE, glm::value_ptr(normal));
+        glUniform4fv(litLoc.color, 1, glm::value_ptr(d.color));
+        glUniform1f(litLoc.emission, d.emission);
+        glUniform1f(litLoc.shadow, shadow ? 1.f : 0.f);
+        glBindVertexArray(d.mesh->vao);
+        glDrawElements(GL_TRIANGLES, d.mesh->count, GL_UNSIGNED_INT, nullptr);
+    }
+
+    void DrawScene(int width, int height);
+    void DrawLines(const glm::mat4& viewProj, const glm::vec3& eye, const glm::vec3& forward, float fovDegrees,
+                   int height);
+    void DrawUI(int width, int height);
+};
+
+Renderer::Renderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+Renderer::~Renderer() = default;
+
+std::unique_ptr<Renderer> Renderer::Create(std::string* error, RenderSettings settings) {
+    auto impl = std::make_unique<Impl>();
+    impl->settings = settings;
+    impl->lit = LinkProgram(kLitVertex, kLitFragment, error);
+    if (!impl->lit) return nullptr;
+    impl->ui = LinkProgram(kUiVertex, kUiFragment, error);
+    if (!impl->ui) return nullptr;
+    const GLuint p = impl->lit;
+    impl->litLoc = {glGetUniformLocation(p, "uModel"),    glGetUniformLocation(p, "uViewProj"),
+                    glGetUniformLocation(p, "uNormalMatrix"), glGetUniformLocation(p, "uColor"),
+                    glGetUniformLocation(p, "uEmission"), glGetUniformLocation(p, "uShadow"),
+                    glGetUniformLocation(p, "uLightDir"), glGetUniformLocation(p, "uEye")};
+    impl->uiScreen = glGetUniformLocation(impl->ui, "uScreen");
+    impl->uiTexture = glGetUniformLocation(impl->ui, "uTexture");
+    impl->box = Upload(MakeBox());
+    impl->sphere = Upload(MakeSphere());
+    impl->cylinder = Upload(MakeCylinder());
+    impl->plane = Upload(MakePlane());
+
+    glGenVertexArrays(1, &impl->lineVao);
+    glBindVertexArray(impl->lineVao);
+    glGenBuffers(1, &impl->lineVbo);
+    glBindBuffer(GL_ARRAY_BUFFER, impl->lineVbo);
+    glGenBuffers(1, &impl->lineEbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, impl->lineEbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(glm::vec3), nullptr);
+    glDisableVertexAttribArray(1);
+    glVertexAttrib3f(1, 0, 1, 0);
+
+    glGenVertexArrays(1, &impl->uiVao);
+    glBindVertexArray(impl->uiVao);
+    glGenBuffers(1, &impl->uiVbo);
+    glBindBuffer(GL_ARRAY_BUFFER, impl->uiVbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UIVertex), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UIVertex), reinterpret_cast<const void*>(offsetof(UIVertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UIVertex), reinterpret_cast<const void*>(offsetof(UIVertex, color)));
+    glBindVertexArray(0);
+
+    impl->textures = std::make_unique<UITextures>();
+    if (GLenum e = glGetError(); e != GL_NO_ERROR) {
+        if (error) *error = "OpenGL error " + std::to_string(e) + " while setting up the renderer";
+        return nullptr;
+    }
+    return std::unique_ptr<Renderer>(new Renderer(std::move(impl)));
+}
+
+void Renderer::Render(int width, int height) {
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    glViewport(0, 0, width, height);
+    impl_->DrawScene(width, height);
+    impl_->DrawUI(width, height);
+    impl_->textures->EndFrame();
+}
+
+void Renderer::Impl::DrawScene(int width, int height) {
+    Camera* camera = Engine::Exists() ? Camera::main() : nullptr;
+    const glm::vec4 bg = camera ? camera->backgroundColor : glm::vec4(0.1f, 0.12f, 0.16f, 1.f);
+    glClearColor(bg.r, bg.g, bg.b, 1.f);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (!camera) {
+        if (!warnedNoCamera && Engine::Exists() && !FindObjectsOfType<MeshRenderer>().empty())
+            Log::Warning("No active camera: the scene is not drawn.");
+        warnedNoCamera = true;
+        return;
+    }
+    warnedNoCamera = false;
+    const float aspect = static_cast<float>(width) / static_cast<float>(height);
+    camera->ApplyFraming(aspect);
+    const glm::mat4 view = camera->viewMatrix();
+    const glm::mat4 viewProj = camera->projectionMatrix(aspect) * view;
+    const glm::vec3 eye = camera->transform()->position();
+    const glm::vec3 forward = camera->transform()->forward();
+
+    std::vector<DrawCall> opaque, clear, shadows;
+    for (MeshRenderer* r : FindObjectsOfType<MeshRenderer>()) {
+        if (!r->enabled()) continue;
+        const glm::mat4 world = r->transform()->localToWorldMatrix();
+        DrawCall d{MeshFor(*r), world * PrimitiveMatrix(r->mesh, r->size, r->offset), r->color, r->emission, 0};
+        const glm::vec3 centre(d.model[3]);
+        d.depth = glm::dot(centre - eye, forward);
+        (r->color.a < 0.999f ? clear : opaque).push_back(d);
+        if (settings.groundShadows && r->color.a >= 0.999f &&
+            (r->mesh == PrimitiveMesh::Capsule || r->mesh == PrimitiveMesh::Sphere ||
+             r->mesh == PrimitiveMesh::Cylinder)) {
+            const glm::vec3 scale = r->transform()->lossyScale();
+            const float across = std::max(r->size.x * scale.x, r->size.z * scale.z) * 1.6f;
+            glm::mat4 m(1.f);
+            m[0][0] = across;
+            m[2][2] = across;
+            m[3] = glm::vec4(centre.x, 0.015f, centre.z, 1);
+            // Higher objects cast fainter shadows.
+            const float fade = std::clamp(1.f - std::max(centre.y - 1.f, 0.f) / 3.f, 0.2f, 1.f);
+            shadows.push_back({&plane, m, {0.02f, 0.03f, 0.06f, 0.45f * fade}, 0, 0});
+        }
+    }
+
+    glUseProgram(lit);
+    glUniformMatrix4fv(litLoc.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+    const glm::vec3 light = glm::normalize(settings.lightDirection);
+    glUniform3fv(litLoc.lightDir, 1, glm::value_ptr(light));
+    glUniform3fv(litLoc.eye, 1, glm::value_ptr(eye));
+    // Meshes are drawn from both sides: the primitives' windings are not relied on.
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_BLEND);
+    for (const DrawCall& d : opaque) Draw(d);
+
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    for (const DrawCall& d : shadows) Draw(d, true);
+    std::sort(clear.begin(), clear.end(), [](const DrawCall& a, const DrawCall& b) { return a.depth > b.depth; });
+    for (const DrawCall& d : clear) Draw(d);
+    DrawLines(viewProj, eye, forward, camera->fieldOfView, height);
+    glDepthMask(GL_TRUE);
+}
+
+void Renderer::Impl::DrawLines(const glm::mat4& viewProj, const glm::vec3& eye, const glm::vec3& forward,
+                               float fovDegrees, int height) {
+    (void)viewProj;
+    const float pixel = 2.f * std::tan(glm::radians(fovDegrees) / 2) / static_cast<float>(height);
+    glBindVertexArray(lineVao);
+    glUniformMatrix4fv(litLoc.model, 1, GL_FALSE, glm::value_ptr(glm::mat4(1.f)));
+    glUniformMatrix3fv(litLoc.normal, 1, GL_FALSE, glm::value_ptr(glm::mat3(1.f)));
+    glUniform1f(litLoc.emission, 1.f);
+    glUniform1f(litLoc.shadow, 0.f);
+    for (LineRenderer* line : FindObjectsOfType<LineRenderer>()) {
+        if (!line->enabled() || line->positionCount() < 2) continue;
+        const float half = line->width / 2;
+        const float minHalf = settings.minLinePixels / 2 * pixel;
+        const LineRibbon ribbon = BuildLineRibbon(line->WorldPositions(), eye, [&](const glm::vec3& p) {
+            return std::max(half, minHalf * std::max(glm::dot(p - eye, forward), 0.f));
+        });
+        if (ribbon.indices.empty()) continue;
+        glBindBuffer(GL_ARRAY_BUFFER, lineVbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(ribbon.vertices.size() * sizeof(glm::vec3)),
+                     ribbon.vertices.data(), GL_STREAM_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, lineEbo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(ribbon.indices.size() * sizeof(uint32_t)),
+                     ribbon.indices.data(), GL_STREAM_DRAW);
+        glUniform4fv(litLoc.color, 1, glm::value_ptr(line->color));
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(ribbon.indices.size()), GL_UNSIGNED_INT, nullptr);
+    }
+}
+
+void Renderer::Impl::DrawUI(int width, int height) {
+    if (!Engine::Exists()) return;
+    struct Batch {
+        GLuint texture;
+        size_t first, count;
+    };
+    std::vector<UIVertex> vertices;
+    std::vector<Batch> batches;
+    const ui::Rect whole{0, 0, 1, 1};
+    auto add = [&](GLuint texture, auto&& append) {
+        const size_t before = vertices.size();
+        append();
+        if (vertices.size() == before) return;
+        if (!batches.empty() && batches.back().texture == texture)
+            batches.back().count += vertices.size() - before;
+        else
+            batches.push_back({texture, before, vertices.size() - before});
+    };
+    for (const ui::DrawItem& item : ui::CollectDrawList()) {
+        const glm::vec4 color = item.graphic->drawColor();
+        if (color.a <= 0.f) continue;
+        if (auto* text = dynamic_cast<ui::Text*>(item.graphic)) {
+            if (text->text.empty()) continue;
+            const float scale = ui::ScaleFactorOf(text->gameObject());
+            const int px = std::max(1, static_cast<int>(std::lround(static_cast<float>(text->fontSize) * scale)));
+            const Texture* t = textures->Text(*text, px, static_cast<int>(item.rect.width));
+            if (!t) {
+                add(textures->White().id, [&] { AppendQuad(vertices, item.rect, whole, color * glm::vec4(1, 1, 1, 0.35f)); });
+            } else if (t->id) {
+                const ui::Rect at = AlignText(item.rect, {t->width, t->height}, text->alignment);
+                add(t->id, [&] { AppendQuad(vertices, at, whole, color); });
+            }
+        } else if (auto* image = dynamic_cast<ui::Image*>(item.graphic)) {
+            const GLuint tex = image->sprite.empty() ? textures->White().id : textures->Sprite(image->sprite).id;
+            add(tex, [&] { AppendImage(vertices, item.rect, FillOf(*image), color); });
+        } else if (auto* raw = dynamic_cast<ui::RawImage*>(item.graphic)) {
+            const GLuint tex = raw->texture ? textures->Raw(raw->texture).id : textures->White().id;
+            add(tex, [&] { AppendQuad(vertices, item.rect, raw->uvRect, color); });
+        } else {
+            add(textures->White().id, [&] { AppendQuad(vertices, item.rect, whole, color); });
+        }
+    }
+    if (vertices.empty()) return;
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(ui);
+    glUniform2f(uiScreen, static_cast<float>(width), static_cast<float>(height));
+    glUniform1i(uiTexture, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(UIVertex)), vertices.data(),
+                 GL_STREAM_DRAW);
+    for (const Batch& b : batches) {
+        glBindTexture(GL_TEXTURE_2D, b.texture);
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
+    }
+    glBindVertexArray(0);
+}
+
+}  // namespace engine::render

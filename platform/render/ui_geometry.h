@@ -1,0 +1,40 @@
+#pragma once
+// The UI pass as plain triangles: widget rectangles, fills and text boxes in screen pixels
+// (origin bottom-left), independent of GL so that the shapes can be checked headless.
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+
+#include "platform/ui/graphics.h"
+#include "platform/ui/ui_types.h"
+
+namespace engine::render {
+
+struct UIVertex {
+    glm::vec2 position;  // screen pixels
+    glm::vec2 uv;        // texture fractions, v up from the bottom of the image
+    glm::vec4 color;
+};
+
+// Appends the triangles of a rectangle showing the part `uv` of a texture (or a plain colour).
+void AppendQuad(std::vector<UIVertex>& out, const ui::Rect& rect, const ui::Rect& uv, const glm::vec4& color);
+
+struct FillShape {
+    ui::Image::Type type = ui::Image::Type::Simple;
+    ui::Image::FillMethod method = ui::Image::FillMethod::Horizontal;
+    int origin = 0;
+    bool clockwise = true;
+    float amount = 1;
+};
+FillShape FillOf(const ui::Image& image);
+
+// Appends the visible part of an image: the whole rectangle when Simple, otherwise the filled
+// fraction (a strip for Horizontal and Vertical, a pie slice around the centre for Radial360).
+void AppendImage(std::vector<UIVertex>& out, const ui::Rect& rect, const FillShape& fill, const glm::vec4& color);
+
+// Where a block of text of `size` pixels sits inside its box for an alignment. Whole pixels, so
+// that glyphs are not resampled.
+ui::Rect AlignText(const ui::Rect& box, glm::vec2 size, ui::TextAnchor alignment);
+
+}  // namespace engine::render

@@ -1,0 +1,61 @@
+#pragma once
+// The textures of the UI pass: sprites from the packaged resources, program-supplied pixels
+// (RawImage) and rendered text. What cannot be loaded is warned about once and drawn as a
+// placeholder, never fatal.
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <tuple>
+
+#include "platform/core/image.h"
+#include "platform/render/gl_util.h"
+#include "platform/ui/graphics.h"
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace engine::render {
+
+class UITextures {
+  public:
+    // The font used when a Text names none.
+    static constexpr const char* kDefaultFont = "fonts/DejaVuSans";
+
+    UITextures();
+    ~UITextures();
+    UITextures(const UITextures&) = delete;
+    UITextures& operator=(const UITextures&) = delete;
+
+    const Texture& White() const { return white_; }
+    const Texture& Placeholder() const { return placeholder_; }
+    const Texture& Sprite(const std::string& path);
+    const Texture& Raw(const std::shared_ptr<const Image>& image);
+    // The rendered lines of a text in white (tinted when drawn), wrapped at wrapWidth pixels;
+    // nullptr when its font cannot be opened.
+    const Texture* Text(const ui::Text& text, int pixelSize, int wrapWidth);
+    // Frees text and raw-image textures that were not used since the last call.
+    void EndFrame();
+
+  private:
+    TTF_Font* Font(const std::string& path, int pixelSize);
+    void WarnOnce(const std::string& key, const std::string& message);
+
+    Texture white_, placeholder_;
+    std::map<std::string, Texture> sprites_;
+    struct RawEntry {
+        std::weak_ptr<const Image> image;
+        Texture texture;
+        bool used = true;
+    };
+    std::map<const Image*, RawEntry> raw_;
+    struct TextEntry {
+        Texture texture;
+        bool used = true;
+    };
+    std::map<std::tuple<std::string, int, int, int, std::string>, TextEntry> texts_;
+    std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
+    std::set<std::string> warned_;
+    bool ttfStarted_ = false;
+};
+
+}  // namespace engine::render

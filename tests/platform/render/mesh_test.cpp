@@ -1,0 +1,93 @@
+#include "platform/render/mesh.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include <glm/common.hpp>
+#include <glm/geometric.hpp>
+#include <glm/vec4.hpp>
+
+using namespace engine;
+using namespace engine::render;
+
+namespace {
+
+struct PrimitiveCase {
+    std::string name;
+    std::function<MeshData()> make;
+    size_t vertices, indices;
+    glm::vec3 extent;  // width, height, depth of the bounding box
+    bool closed;  // a solid around the origin, whose normals all point away from it
+};
+
+class PrimitiveTest : public testing::TestWithParam<PrimitiveCase> {};
+
+TEST_P(PrimitiveTest, SizeCountsAndOutwardUnitNormals) {
+    const PrimitiveCase& c = GetParam();
+    const MeshData m = c.make();
+    EXPECT_EQ(m.vertices.size(), c.vertices);
+    EXPECT_EQ(m.indices.size(), c.indices);
+    ASSERT_EQ(m.indices.size() % 3, 0u);
+    for (uint32_t i : m.indices) ASSERT_LT(i, m.vertices.size());
+
+    glm::vec3 lo(1e9f), hi(-1e9f);
+    for (const MeshVertex& v : m.vertices) {
+        lo = glm::min(lo, v.position);
+        hi = glm::max(hi, v.position);
+        EXPECT_NEAR(glm::length(v.normal), 1.f, 1e-4f) << c.name;
+        // Convex shapes around the origin: a normal never points back towards the centre.
+        if (c.closed) {
+            EXPECT_GE(glm::dot(v.normal, v.position), -1e-4f) << c.name;
+        }
+    }
+    for (int a = 0; a < 3; ++a) {
+        EXPECT_NEAR(hi[a] - lo[a], c.extent[a], 1e-4f) << c.name << " axis " << a;
+        EXPECT_NEAR(hi[a] + lo[a], 0.f, 1e-4f) << c.name << " is not centred on axis " << a;
+    }
+
+    // No triangle collapses to nothing (except at the poles of round shapes, where rings meet).
+    size_t degenerate = 0;
+    for (size_t t = 0; t < m.indices.size(); t += 3) {
+        const glm::vec3 a = m.vertices[m.indices[t]].position, b = m.vertices[m.indices[t + 1]].position,
+                        d = m.vertices[m.indices[t + 2]].position;
+        if (glm::length(glm::cross(b - a, d - a)) < 1e-7f) ++degenerate;
+    }
+    EXPECT_LE(degenerate, m.indices.size() / 3 / 4) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Primitives, PrimitiveTest,
+    testing::Values(PrimitiveCase{"box", MakeBox, 24, 36, {1, 1, 1}, true},
+                    PrimitiveCase{"plane", MakePlane, 4, 6, {1, 0, 1}, false},
+                    PrimitiveCase{"sphere", [] { return MakeSphere(12, 6); }, 7 * 13, 6 * 12 * 6, {1, 1, 1}, true},
+                    PrimitiveCase{"cylinder", [] { return MakeCylinder(12); }, 2 * 13 + 2 * 14, 12 * 6 + 2 * 12 * 3,
+                                  {1, 1, 1}, true},
+                    // Two rings per cap stack plus the equators; the straight part joins them.
+                    PrimitiveCase{"capsule", [] { return MakeCapsule(2.5f, 12, 4); }, 10 * 13, 9 * 12 * 6,
+                                  {1, 2.5f, 1}, true}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(PrimitiveMatrixTest, FitsTheUnitShapeToTheRenderersSize) {
+    struct Case {
+        PrimitiveMesh mesh;
+        glm::vec3 size, offset;
+        glm::vec3 corner;  // where the unit shape's (0.5, 0.5, 0.5) lands
+    };
+    const Case cases[] = {
+        {PrimitiveMesh::Box, {2, 3, 4}, {0, 1.5f, 0}, {1, 3, 2}},
+        // A capsule mesh already has its height: it scales evenly by its width.
+        {PrimitiveMesh::Capsule, {0.8f, 1.6f, 0.8f}, {0, 0.8f, 0}, {0.4f, 1.2f, 0.4f}},
+        // A plane keeps a usable normal however flat its size.
+        {PrimitiveMesh::Plane, {14, 0, 30}, {0, 0, 0}, {7, 0.5f, 15}},
+    };
+    for (const Case& c : cases) {
+        const glm::vec4 p = PrimitiveMatrix(c.mesh, c.size, c.offset) * glm::vec4(0.5f, 0.5f, 0.5f, 1);
+        for (int a = 0; a < 3; ++a) EXPECT_NEAR(p[a], c.corner[a], 1e-5f) << static_cast<int>(c.mesh);
+    }
+    EXPECT_FLOAT_EQ(CapsuleAspect({0.8f, 1.6f, 0.8f}), 2.f);
+    EXPECT_FLOAT_EQ(CapsuleAspect({2, 1, 2}), 1.f) << "a capsule is never shorter than it is wide";
+}
+
+}  // namespace

@@ -1,0 +1,110 @@
+// Draws real frames; skipped where there is no display.
+#include "platform/render/window.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/core/core.h"
+#include "platform/render/camera.h"
+#include "platform/render/line_renderer.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/ui/ui.h"
+#include "support/engine_fixture.h"
+
+using namespace engine;
+
+namespace {
+
+class WindowRenderTest : public testing_support::EngineTest {
+  protected:
+    void SetUp() override {
+        std::string why;
+        window = render::Window::Open({"render test", 200, 300, false}, &why);
+        if (!window) GTEST_SKIP() << "no window: " << why;
+        Camera* camera = GameObject::Create("Camera")->AddComponent<Camera>();
+        camera->transform()->SetPosition({0, 0, -6});
+        camera->backgroundColor = {0, 0, 1, 1};
+        canvas = GameObject::Create("Canvas");
+        canvas->AddComponent<ui::Canvas>()->referenceResolution = {200, 300};
+    }
+
+    GameObject* Widget(const char* name, const ui::Rect& r) {
+        GameObject* o = GameObject::Create(name, canvas->transform());
+        auto* rect = o->AddComponent<ui::UIRect>();
+        rect->anchorMin = rect->anchorMax = rect->pivot = {0, 0};
+        rect->anchoredPosition = r.min();
+        rect->sizeDelta = r.size();
+        return o;
+    }
+
+    // A pixel by bottom-left coordinates, as the UI places things.
+    glm::ivec3 Pixel(const Image& img, int x, int y) const {
+        const uint8_t* p = &img.rgba[static_cast<size_t>((img.height - 1 - y) * img.width + x) * 4];
+        return {p[0], p[1], p[2]};
+    }
+
+    Image Frame() {
+        window->PumpEvents();
+        window->Render();
+        return window->ReadPixels();
+    }
+
+    std::unique_ptr<render::Window> window;
+    GameObject* canvas = nullptr;
+};
+
+TEST_F(WindowRenderTest, DrawsMeshesLinesAndUiInTheirPlaces) {
+    auto* box = GameObject::Create("Box")->AddComponent<MeshRenderer>();
+    box->size = {1, 1, 1};
+    box->color = {1, 0, 0, 1};
+    box->emission = 1;
+    auto* line = GameObject::Create("Line")->AddComponent<LineRenderer>();
+    line->SetPositions({{-3, 1.5f, 0}, {3, 1.5f, 0}});
+    line->color = {0, 1, 0, 1};
+    line->width = 0.01f;  // far thinner than a pixel: drawn at its minimum width anyway
+    Widget("Panel", {0, 0, 50, 50})->AddComponent<ui::Image>()->color = {1, 1, 0, 1};
+    auto* fill = Widget("Fill", {100, 0, 100, 50})->AddComponent<ui::Image>();
+    fill->color = {1, 1, 1, 1};
+    fill->type = ui::Image::Type::Filled;
+    fill->fillMethod = ui::Image::FillMethod::Horizontal;
+    fill->SetFillAmount(0.5f);
+
+    const Image img = Frame();
+    ASSERT_EQ(img.width, window->width());
+    EXPECT_EQ(Pixel(img, window->width() / 2, window->height() / 2), glm::ivec3(255, 0, 0)) << "box";
+    EXPECT_EQ(Pixel(img, 5, window->height() - 5), glm::ivec3(0, 0, 255)) << "background";
+    EXPECT_EQ(Pixel(img, 25, 25), glm::ivec3(255, 255, 0)) << "panel, bottom-left";
+    EXPECT_EQ(Pixel(img, 125, 25), glm::ivec3(255, 255, 255)) << "filled half";
+    EXPECT_EQ(Pixel(img, 175, 25), glm::ivec3(0, 0, 255)) << "unfilled half";
+    // The line crosses the view above the box.
+    int green = 0;
+    for (int y = window->height() / 2; y < window->height(); ++y)
+        if (Pixel(img, window->width() / 2, y) == glm::ivec3(0, 255, 0)) ++green;
+    EXPECT_GE(green, 3) << "line thinner than its minimum width";
+}
+
+TEST_F(WindowRenderTest, MissingAssetsAreWarnedOnceAndShownAsPlaceholders) {
+    auto* sprite = Widget("Sprite", {0, 0, 60, 60})->AddComponent<ui::Image>();
+    sprite->sprite = "No/Such/Image";
+    auto* text = Widget("Label", {0, 100, 200, 60})->AddComponent<ui::Text>();
+    text->text = "Hello";
+    text->font = "No/Such/Font";
+    text->color = {1, 1, 1, 1};
+    auto* good = Widget("Good", {0, 200, 200, 60})->AddComponent<ui::Text>();
+    good->text = "WWWW";
+    good->fontSize = 40;
+    good->color = {1, 1, 1, 1};
+
+    Frame();
+    const Image img = Frame();
+    EXPECT_EQ(log().Count("Image 'No/Such/Image' cannot be shown"), 1);
+    EXPECT_EQ(log().Count("Font 'No/Such/Font' not found"), 1);
+    EXPECT_NE(Pixel(img, 30, 30), glm::ivec3(0, 0, 255)) << "no placeholder for the image";
+    EXPECT_NE(Pixel(img, 100, 130), glm::ivec3(0, 0, 255)) << "no placeholder for the text";
+    int lit = 0;
+    for (int y = 200; y < 260; ++y)
+        for (int x = 0; x < 200; ++x)
+            if (Pixel(img, x, y).r > 200) ++lit;
+    EXPECT_GT(lit, 200) << "the packaged font drew nothing";
+}
+
+}  // namespace
