@@ -10,6 +10,8 @@ namespace {
 
 Engine* current = nullptr;
 constexpr double kTimeEpsilon = 1e-9;
+// Delays are given in float seconds; their rounding must not cost a whole extra frame.
+constexpr double kDelayEpsilon = 1e-5;
 constexpr int kPersistentScene = -1;
 
 std::map<std::string, std::function<void()>>& SceneBuilders() {
@@ -417,7 +419,7 @@ void Engine::RunRoutines() {
         std::vector<Invocation> keep;
         for (auto& inv : snapshot) {
             if (inv.ownerAlive.expired() || IsAlive(inv.owner) == false) continue;
-            if (time_.time + kTimeEpsilon >= inv.at)
+            if (time_.time + kDelayEpsilon >= inv.at)
                 inv.call();
             else
                 keep.push_back(std::move(inv));
@@ -433,7 +435,7 @@ void Engine::RunRoutines() {
         for (auto& d : pending) {
             auto target = d.target.lock();
             if (!target || target->IsDestroyed()) continue;
-            if (time_.time + kTimeEpsilon >= d.at)
+            if (time_.time + kDelayEpsilon >= d.at)
                 DestroyNow(target.get());
             else
                 delayedDestroys_.push_back(std::move(d));

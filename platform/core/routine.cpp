@@ -10,7 +10,8 @@
 namespace engine {
 
 namespace {
-constexpr double kEpsilon = 1e-9;
+// Waits are given in float seconds; their rounding must not cost a whole extra frame.
+constexpr double kEpsilon = 1e-5;
 }
 
 bool RoutineHandle::IsRunning() const {

@@ -40,12 +40,16 @@ TEST_F(RoutineTest, GameTimeStretchesWithTimeScaleRealTimeDoesNot) {
 }
 
 TEST_F(RoutineTest, WaitEndsOnTheExactFrame) {
-    bool done = false;
-    host->StartCoroutine(WaitGame(0.5f, &done));
-    Step(29);
-    EXPECT_FALSE(done);
-    Step(1);
-    EXPECT_TRUE(done);
+    // Waits are float seconds; a float's rounding (2/60 is stored a little long) must not cost
+    // an extra frame.
+    for (const int frames : {1, 2, 3, 30, 45}) {
+        bool done = false;
+        host->StartCoroutine(WaitGame(static_cast<float>(frames / 60.0), &done));
+        Step(frames - 1);
+        EXPECT_FALSE(done) << frames;
+        Step(1);
+        EXPECT_TRUE(done) << frames;
+    }
 }
 
 Routine Steps(std::vector<int>* trace, bool* flag) {
