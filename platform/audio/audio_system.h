@@ -1,0 +1,23 @@
+#pragma once
+// The audio service of one engine: advances its sources once a frame by the frame's real time.
+// Made on first use; it goes away with its engine.
+#include <vector>
+
+namespace engine {
+
+class AudioSource;
+
+class AudioSystem {
+  public:
+    static AudioSystem& Get();
+    void Add(AudioSource* source);
+    void Remove(AudioSource* source);
+    const std::vector<AudioSource*>& sources() const { return sources_; }
+
+  private:
+    AudioSystem() = default;
+    void Tick();
+    std::vector<AudioSource*> sources_;
+};
+
+}  // namespace engine
