@@ -1,6 +1,9 @@
 #include "platform/render/window.h"
 
 #include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <cstring>
 
 #include "platform/core/log.h"
 #include "platform/render/screenshot.h"
@@ -39,17 +42,29 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
         return fail("no display available (DISPLAY is not set)");
     }
     std::unique_ptr<Window> w(new Window());
-    // Smooth edges where the driver can; plain where it cannot.
-    w->window_ = CreateGlWindow(settings, 4);
+    // Plain first; a hardware driver then gets smooth edges (a software rasteriser would pay
+    // for every extra sample on the CPU, and opening a window a second time costs it dearly).
+    w->window_ = CreateGlWindow(settings, 0);
     if (w->window_) w->context_ = SDL_GL_CreateContext(w->window_);
-    if (!w->context_) {
-        if (w->window_) SDL_DestroyWindow(w->window_);
-        w->window_ = CreateGlWindow(settings, 0);
-        if (w->window_) w->context_ = SDL_GL_CreateContext(w->window_);
-    }
     if (!w->window_) return fail(std::string("cannot create a window (") + SDL_GetError() + ")");
     if (!w->context_) return fail(std::string("no OpenGL 3.3 core context (") + SDL_GetError() + ")");
     SDL_GL_MakeCurrent(w->window_, w->context_);
+    const char* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const bool software =
+        r && (std::strstr(r, "llvmpipe") || std::strstr(r, "softpipe") || std::strstr(r, "SwiftShader"));
+    if (!software) {
+        SDL_Window* smooth = CreateGlWindow(settings, 4);
+        SDL_GLContext context = smooth ? SDL_GL_CreateContext(smooth) : nullptr;
+        if (context) {
+            SDL_GL_DeleteContext(w->context_);
+            SDL_DestroyWindow(w->window_);
+            w->window_ = smooth;
+            w->context_ = context;
+        } else if (smooth) {
+            SDL_DestroyWindow(smooth);
+        }
+        SDL_GL_MakeCurrent(w->window_, w->context_);
+    }
     if (settings.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
     if (!settings.vsync) SDL_GL_SetSwapInterval(0);
     std::string why;
