@@ -38,10 +38,11 @@ bool WriteAll(int fd, std::string_view content) {
 // Hidden, and unique per process and call, so that concurrent writers never share a temp file.
 std::filesystem::path TempPathFor(const std::filesystem::path& path, unsigned attempt) {
     static std::atomic<unsigned> counter{0};
+    // Asked once: every save would otherwise pay a system call for it.
+    static const std::string pid = std::to_string(::getpid());
     std::string name = ".";
     name += path.filename().string();
-    name += ".tmp-" + std::to_string(::getpid()) + '-' + std::to_string(counter++) + '-' +
-            std::to_string(attempt);
+    name += ".tmp-" + pid + '-' + std::to_string(counter++) + '-' + std::to_string(attempt);
     return path.parent_path() / name;
 }
 
@@ -66,9 +67,19 @@ bool WriteFileAtomic(const std::filesystem::path& path, std::string_view content
     }
     if (fd < 0) return Fail(error, "cannot create temporary file for", path, errno);
 
-    // The replacement keeps the old file's permissions (a private file stays private).
+    // The replacement keeps the old file's permissions (a private file stays private). A new
+    // file's mode is learnt once (the process keeps its umask), so unchanged permissions cost no
+    // fchmod.
+    static std::atomic<int> createdMode{-1};
     struct stat old {};
-    if (::stat(path.c_str(), &old) == 0) ::fchmod(fd, old.st_mode & 07777);
+    if (::stat(path.c_str(), &old) == 0) {
+        const int wanted = static_cast<int>(old.st_mode & 07777);
+        if (createdMode.load() < 0) {
+            struct stat fresh {};
+            if (::fstat(fd, &fresh) == 0) createdMode = static_cast<int>(fresh.st_mode & 07777);
+        }
+        if (wanted != createdMode.load()) ::fchmod(fd, static_cast<mode_t>(wanted));
+    }
 
     const auto abandon = [&](std::string_view what, int code) {
         if (fd >= 0) ::close(fd);
