@@ -36,6 +36,25 @@ std::shared_ptr<net::HttpRequest> Post(const std::string& path, net::HttpClient:
     return client.PostForm(ServerSettings::Url(path), fields);
 }
 
+// One configuration request: the form is posted, and a transport failure or a reply carrying an
+// error word is logged; *body is left empty on every failure.
+engine::Routine FetchConfig(std::string path, net::HttpClient::Fields fields, bool ignoreFailed,
+                            std::string notSynced, std::string* body) {
+    body->clear();
+    RequestGuard req{Post(path, std::move(fields))};
+    co_await req.request;
+    const net::HttpResult& result = req.request->Result();
+    if (!result.Succeeded()) {
+        SharedUtils::ShowError_Lumo(result.error);
+        co_return;
+    }
+    if (SharedUtils::HasError_Lumo(result.body, ignoreFailed)) {
+        SharedUtils::ShowError_Lumo(notSynced);
+        co_return;
+    }
+    *body = result.body;
+}
+
 }  // namespace
 
 std::string Lumo_Initializer::ProjectLabel() {
@@ -69,24 +88,17 @@ engine::Routine Lumo_Initializer::FetchProjectData() {
         SharedUtils::ShowError_Lumo(kNoProjectId);
         co_return;
     }
-    RequestGuard req{Post("/lumo/fetchproject.php",
-                          {{"ProjectId", std::to_string(LumoSettings::GetProjectID())},
-                           {"Signature", LumoSettings::GetSignature()},
-                           {"Version", engine::Application::version()},
-                           {"Platform", Shared::ToString(LumoSettings::GetPlatform())}})};
-    co_await req.request;
-    const net::HttpResult& result = req.request->Result();
-    if (!result.Succeeded()) {
-        SharedUtils::ShowError_Lumo(result.error);
-        co_return;
-    }
-    if (SharedUtils::HasError_Lumo(result.body, false)) {
-        SharedUtils::ShowError_Lumo("Project record not synced to server for Project ID: " +
-                                    ProjectLabel());
-        co_return;
-    }
+    std::string body;
+    net::HttpClient::Fields fields{{"ProjectId", std::to_string(LumoSettings::GetProjectID())},
+                                   {"Signature", LumoSettings::GetSignature()},
+                                   {"Version", engine::Application::version()},
+                                   {"Platform", Shared::ToString(LumoSettings::GetPlatform())}};
+    co_await FetchConfig("/lumo/fetchproject.php", std::move(fields), false,
+                         "Project record not synced to server for Project ID: " + ProjectLabel(),
+                         &body);
+    if (body.empty()) co_return;
     std::string error;
-    auto record = ReadProjectRecord(result.body, &error);
+    auto record = ReadProjectRecord(body, &error);
     if (!record) {
         SharedUtils::ShowError_Lumo("The project record could not be read: " + error);
         co_return;
@@ -111,24 +123,17 @@ engine::Routine Lumo_Initializer::FetchProjectPlacements() {
         SharedUtils::ShowError_Lumo(kNoProjectId);
         co_return;
     }
-    RequestGuard req{Post("/lumo/fetchadplacements.php",
-                          {{"ProjectId", std::to_string(LumoSettings::GetProjectID())},
-                           {"Signature", LumoSettings::GetSignature()},
-                           {"Platform", Shared::ToString(LumoSettings::GetPlatform())}})};
-    co_await req.request;
-    const net::HttpResult& result = req.request->Result();
-    if (!result.Succeeded()) {
-        SharedUtils::ShowError_Lumo(result.error);
-        co_return;
-    }
     // "failed" is not an error word here: the placement LevelFailed carries it.
-    if (SharedUtils::HasError_Lumo(result.body, true)) {
-        SharedUtils::ShowError_Lumo(
-            "Project ad placements were not synced to server for Project ID: " + ProjectLabel());
-        co_return;
-    }
+    std::string body;
+    net::HttpClient::Fields fields{{"ProjectId", std::to_string(LumoSettings::GetProjectID())},
+                                   {"Signature", LumoSettings::GetSignature()},
+                                   {"Platform", Shared::ToString(LumoSettings::GetPlatform())}};
+    co_await FetchConfig(
+        "/lumo/fetchadplacements.php", std::move(fields), true,
+        "Project ad placements were not synced to server for Project ID: " + ProjectLabel(), &body);
+    if (body.empty()) co_return;
     std::string error;
-    auto list = ReadPlacements(result.body, &error);
+    auto list = ReadPlacements(body, &error);
     if (!list) {
         SharedUtils::ShowError_Lumo("The ad placements could not be read: " + error);
         co_return;
