@@ -247,8 +247,8 @@ void SetUpLayers() {
     for (int layer = 0; layer < 32; ++layer)
         if (layer != GameLayers::PlayerBody) Physics::IgnoreLayerCollision(GameLayers::Boundary, layer, true);
     Physics::IgnoreLayerCollision(GameLayers::PassableHurdle, GameLayers::Bullet, true);
-    // Queries sync once a frame where they are made (the preview, the bot) instead of before
-    // every ray.
+    // Queries see the bodies as the last physics step left them instead of syncing before every
+    // ray: the preview only sees the walls, which never move, and the bot syncs once a decision.
     Physics::SetAutoSyncTransforms(false);
 }
 

@@ -15,8 +15,6 @@ void RaycastReflection::Update() {
     }
     lineRenderer->SetEnabled(true);
     nReflections = std::max(nReflections, 1);
-    // One sync for all the casts of this frame, when the scene leaves syncing to its queries' users.
-    if (!Physics::autoSyncTransforms()) Physics::SyncTransforms();
     ray = Ray(goTransform->position(), goTransform->forward());
     nPoints = nReflections;
     lineRenderer->SetPositionCount(nPoints);
