@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/scenes.h"
+#include "game/sound_controller_object.h"
 #include "gameplay/player_controller.h"
 #include "gameplay/sound.h"
 #include "kit/sound/lumo_sfx_controller.h"
@@ -23,32 +24,9 @@ class SfxControllerTest : public testing_support::KitTest {
     // A controller wired as a scene author wires it, with the packaged sounds.
     Lumo_SFXController* Make(const std::string& name = "SFX") {
         Engine::BuildScope scope;
-        auto* object = GameObject::Create(name);
-        auto* c = object->AddComponent<Lumo_SFXController>();
-        auto mixer = AudioMixer::Create();
-        auto* bg = object->AddComponent<AudioSource>();
-        bg->loop = true;
-        bg->playOnAwake = false;
-        bg->outputAudioMixerGroup = mixer->FindGroup("Music");
-        auto* fx = object->AddComponent<AudioSource>();
-        fx->playOnAwake = false;
-        fx->outputAudioMixerGroup = mixer->FindGroup("SFX");
-        c->SplashScreen = Sound("GameSplash");
-        c->MenusMusic = Sound("MenusMusic");
-        c->GamePlayMusic = Sound("GamePlayMusic");
+        auto* c = BuildSoundController(name);
         c->MenusMusicVolume = kMenusVolume;
         c->GamePlayVolume = kGamePlayVolume;
-        c->LevelComplete = Sound("LevelComplete");
-        c->LevelFailed = Sound("LevelFailed");
-        c->CountDown = Sound("CountDown");
-        c->BulletHit = Sound("BulletHit");
-        c->BulletShoot = Sound("BulletShoot");
-        c->ButtonPress = Sound("ButtonPressed");
-        c->VirtualItemPurchase = Sound("VirtualItemPurchased");
-        c->CurrencyItemPurchase = Sound("CurrencyItemPurchase");
-        c->BGAudioSource = bg;
-        c->SFXAudioSource = fx;
-        c->SoundMixer = mixer;
         return c;
     }
     // Made and started: the game is initialised and the stored volumes are on the mixer.
