@@ -116,12 +116,11 @@ TEST_F(ArenaTest, EnemyShotHandsTheTurnBackAndTheLeaderWalksOn) {
     ASSERT_TRUE(StepUntil([&] { return !player->isFiring; }, 5));
     ASSERT_TRUE(StepUntil([&] { return TheEnemyBullet()->gameObject()->activeSelf(); }, 5.1));
     ASSERT_TRUE(StepUntil([&] { return !TheEnemyBullet()->gameObject()->activeSelf(); }, 15));
-    if (level->EnemyTeamSize > 0) {
-        EXPECT_TRUE(player->isPlayerTurn);
-        EXPECT_TRUE(player->isAimRay);
-        EXPECT_FALSE(ai->bot->isStopped());
-        EXPECT_TRUE(ai->isMovingRandomly);
-    }
+    ASSERT_GT(level->EnemyTeamSize, 0) << "the enemy's shot took its own last member";
+    EXPECT_TRUE(player->isPlayerTurn);
+    EXPECT_TRUE(player->isAimRay);
+    EXPECT_FALSE(ai->bot->isStopped());
+    EXPECT_TRUE(ai->isMovingRandomly);
 }
 
 TEST_F(ArenaTest, LastEnemyOpensTheWayAndTheFinishDeclaresTheWin) {
