@@ -49,18 +49,19 @@ int RunGame(const Options& options, const char* argv0) {
                      resources.string().c_str());
         return 2;
     }
+    engine::Resources::SetRoot(resources);
     std::unique_ptr<engine::render::Window> window;
     if (!options.headless) {
         std::string windowError;
         window = OpenGameWindow(&windowError);
         if (!window) {
-            std::fprintf(stderr, "ricochet: cannot open the game window: %s; run it with --headless\n",
+            std::fprintf(stderr,
+                         "ricochet: cannot open the game window: %s; run it with --headless\n",
                          windowError.c_str());
             return 2;
         }
     }
     engine::Log::AddSink(std::make_shared<engine::ConsoleSink>());
-    engine::Resources::SetRoot(resources);
     if (!options.dataDir.empty()) {
         std::string error;
         if (!data::DataDirectory::Set(options.dataDir, &error)) {
@@ -69,8 +70,8 @@ int RunGame(const Options& options, const char* argv0) {
             return 2;
         }
     }
-    const uint64_t seed = options.seed.value_or(static_cast<uint64_t>(
-        std::chrono::steady_clock::now().time_since_epoch().count()));
+    const uint64_t seed = options.seed.value_or(
+        static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
     engine::Random::InitState(seed);
     engine::Application::SetHeadless(options.headless);
 
@@ -96,14 +97,16 @@ int RunGame(const Options& options, const char* argv0) {
         return 2;
     }
 
-    if (!options.server.empty()) Quillmark::Lumora::Settings::ServerSettings::UseServer(options.server);
+    if (!options.server.empty())
+        Quillmark::Lumora::Settings::ServerSettings::UseServer(options.server);
 
     engine::Engine eng;
     net::NetFrame::Install(eng, options.headless);
     if (script) engine::Input::AddSource(script);
     if (options.autoplay)
         eng.activeSceneChanged().Add([](engine::Scene, engine::Scene to) {
-            if (to.name == "GamePlay") engine::GameObject::Create("Autoplay")->AddComponent<Autoplay>();
+            if (to.name == "GamePlay")
+                engine::GameObject::Create("Autoplay")->AddComponent<Autoplay>();
         });
     eng.LoadSceneNow(first);
     if (window) return RunWindowed(eng, *window, options);

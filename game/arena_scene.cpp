@@ -354,7 +354,8 @@ void BuildArena(const ArenaConfig& c) {
     // The HUD and the full-screen touch area.
     GameObject* canvasObj = GameObject::Create("Canvas");
     canvasObj->SetLayer(5);
-    canvasObj->AddComponent<ui::Canvas>();
+    // Halfway between width and height: the portrait HUD keeps its size in a landscape window.
+    canvasObj->AddComponent<ui::Canvas>()->matchWidthOrHeight = 0.5f;
     GameObject::Create("EventSystem")->AddComponent<ui::EventSystem>();
     GameObject* touchObj = Object("TouchControl", canvasObj->transform());
     touchObj->AddComponent<ui::UIRect>()->StretchToParent();

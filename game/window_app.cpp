@@ -4,12 +4,19 @@
 #include <cstdio>
 #include <optional>
 #include <thread>
+#include <utility>
 
+#include "kit/settings/lumo_settings.h"
 #include "platform/core/image.h"
 #include "platform/core/log.h"
 
 std::unique_ptr<engine::render::Window> OpenGameWindow(std::string* error) {
-    return engine::render::Window::Open({}, error);
+    // The window takes the game's orientation from the kit settings.
+    engine::render::WindowSettings settings;
+    using Quillmark::Lumora::Settings::LumoSettings;
+    if (LumoSettings::Instance().ProjectOrientation == Quillmark::Shared::Orientation::Landscape)
+        std::swap(settings.width, settings.height);
+    return engine::render::Window::Open(settings, error);
 }
 
 int RunWindowed(engine::Engine& eng, engine::render::Window& window, const Options& options) {
@@ -47,8 +54,8 @@ int RunWindowed(engine::Engine& eng, engine::render::Window& window, const Optio
     }
     std::string error;
     if (!engine::WritePng(options.screenshot, *shot, &error)) {
-        std::fprintf(stderr, "ricochet: cannot write the screenshot %s: %s\n", options.screenshot.c_str(),
-                     error.c_str());
+        std::fprintf(stderr, "ricochet: cannot write the screenshot %s: %s\n",
+                     options.screenshot.c_str(), error.c_str());
         return 1;
     }
     engine::Log::Info("Screenshot written to " + options.screenshot);
