@@ -131,7 +131,10 @@ INSTANTIATE_TEST_SUITE_P(
         RecordCase{"http_error", {500, "oops"}, "Lumora: HTTP 500"},
         RecordCase{"not_json", {200, "<html>hello</html>"}, "could not be read"},
         RecordCase{"wrong_type", {200, R"({"ShowAds":"yes"})"}, "could not be read"},
-        RecordCase{"array", {200, "[1,2]"}, "could not be read"}),
+        RecordCase{"array", {200, "[1,2]"}, "could not be read"},
+        RecordCase{"truncated", {200, R"({"ShowAds":tr)"}, "could not be read"},
+        RecordCase{"binary", {200, std::string("\x89PNG\r\n\x1a\n\0\0", 10)}, "could not be read"},
+        RecordCase{"megabyte", {200, std::string(1 << 20, 'x')}, "could not be read"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(InitializerTest, TransportErrorIsLoggedWithItsText) {
