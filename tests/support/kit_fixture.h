@@ -1,6 +1,7 @@
 #pragma once
 // An engine test that also starts the kit's run-wide state afresh: no save record, no game
 // manager, settings and shared data as a new launch has them.
+#include "game/new_run.h"
 #include "gameplay/game_manager.h"
 #include "kit/save/save_data.h"
 #include "kit/settings/lumo_settings.h"
@@ -14,12 +15,7 @@ class KitTest : public EngineTest {
     KitTest() { ResetRun(); }
     ~KitTest() override { ResetRun(); }
 
-    static void ResetRun() {
-        GameManager::ResetForNewRun();
-        Quillmark::Lumora::Generic::SaveData::Instance.reset();
-        Quillmark::Lumora::Settings::LumoSettings::ResetInstance();
-        Quillmark::Shared::SharedUtils::ResetToDefaults();
-    }
+    static void ResetRun() { ResetRunState(); }
     std::filesystem::path SavePath() const { return dataDir() / "SavedGame.json"; }
 };
 
