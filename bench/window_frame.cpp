@@ -15,7 +15,7 @@
 #include "game/scenes.h"
 #include "platform/core/core.h"
 #include "platform/data/data_directory.h"
-#include "platform/net/net_frame.h"
+#include "platform/net/http_client.h"
 #include "platform/render/window.h"
 
 int main(int argc, char** argv) {
@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
     std::vector<double> times;
     {
         engine::Engine eng;
-        net::NetFrame::Install(eng, false);
+        net::HttpClient::Instance().SetWaitForReplies(false);
         eng.AddSystem(engine::Phase::Render, [&] { window->Render(); });
         eng.LoadSceneNow("GamePlay");
         auto last = Clock::now();

@@ -12,7 +12,6 @@
 #include "kit/shared/enums.h"
 #include "platform/core/core.h"
 #include "platform/data/data_directory.h"
-#include "platform/net/net_frame.h"
 #include "platform/ui/input.h"
 #include "platform/ui/scripted_input.h"
 
@@ -101,7 +100,6 @@ int RunGame(const Options& options, const char* argv0) {
         Quillmark::Lumora::Settings::ServerSettings::UseServer(options.server);
 
     engine::Engine eng;
-    net::NetFrame::Install(eng, options.headless);
     if (script) engine::Input::AddSource(script);
     if (options.autoplay)
         eng.activeSceneChanged().Add([](engine::Scene, engine::Scene to) {

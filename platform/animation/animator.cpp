@@ -13,18 +13,10 @@ namespace engine {
 // The animators of one engine, advanced once a frame in creation order.
 class AnimatorSystem {
   public:
-    static std::shared_ptr<AnimatorSystem> ForCurrentEngine() {
-        struct Slot {
-            std::weak_ptr<AnimatorSystem> system;
-            const Engine* engine = nullptr;
-        };
-        static Slot slot;
-        Engine& engine = Engine::Current();
-        if (auto s = slot.system.lock(); s && slot.engine == &engine) return s;
-        auto s = std::make_shared<AnimatorSystem>();
-        // The engine's system list owns the animators' system, so it ends with its engine.
-        engine.AddSystem(Phase::Animation, [s] { s->Tick(); });
-        slot = {s, &engine};
+    static std::unique_ptr<AnimatorSystem> CreateService(Engine& engine) {
+        auto s = std::make_unique<AnimatorSystem>();
+        AnimatorSystem* raw = s.get();
+        s->tick_ = SystemHook(engine, Phase::Animation, [raw] { raw->Tick(); });
         return s;
     }
 
@@ -56,6 +48,7 @@ class AnimatorSystem {
   private:
     std::vector<Animator*> animators_;
     bool holes_ = false;
+    SystemHook tick_;
 };
 
 namespace {
@@ -70,13 +63,12 @@ bool IsIdentity(const AnimationPose& p) {
 }  // namespace
 
 void Animator::OnAttached() {
-    auto system = AnimatorSystem::ForCurrentEngine();
-    system->Add(this);
-    system_ = system;
+    GetService<AnimatorSystem>().Add(this);
 }
 
 void Animator::OnDetached() {
-    if (auto system = system_.lock()) system->Remove(this);
+    // The engine's objects go before its services, so the system is still there.
+    if (auto* system = Engine::Current().services().Find<AnimatorSystem>()) system->Remove(this);
 }
 
 void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {

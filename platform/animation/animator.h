@@ -84,7 +84,6 @@ class Animator : public Behaviour {
     float stateTime_ = 0;
     bool freshState_ = true;  // nothing played in this state yet: an event at 0 is still due
     AnimationPose applied_;
-    std::weak_ptr<AnimatorSystem> system_;
 };
 
 }  // namespace engine

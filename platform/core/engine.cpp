@@ -38,6 +38,8 @@ Engine::~Engine() {
         if (!o->IsDestroyed() && !o->transform()->parent()) DestroyNow(o.get());
     objects_.clear();
     graveyard_.clear();
+    // The objects are gone; now the services they used, newest first.
+    services_.Clear();
     if (current == this) current = nullptr;
 }
 

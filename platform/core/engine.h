@@ -13,6 +13,7 @@
 #include "platform/core/event.h"
 #include "platform/core/game_object.h"
 #include "platform/core/routine.h"
+#include "platform/core/services.h"
 #include "platform/core/time.h"
 
 namespace engine {
@@ -62,6 +63,8 @@ class Engine {
     void RequestQuit() { quitRequested_ = true; }
     bool QuitRequested() const { return quitRequested_; }
     TimeState& time() { return time_; }
+    // The engine's services (physics, navigation, audio, input, HTTP, platform services).
+    Services& services() { return services_; }
 
     // Objects.
     GameObject* CreateObject(const std::string& name, Transform* parent);
@@ -184,6 +187,38 @@ class Engine {
     std::string pendingScene_;
     std::shared_ptr<AsyncOperation> pendingAsync_;
     Event<Scene, Scene> activeSceneChanged_;
+    // Last member: its services go before the frame systems they may have hooked in.
+    Services services_{*this};
+};
+
+// A frame system owned by whatever holds it (a service, usually): hooked in when made, unhooked
+// when it goes.
+class SystemHook {
+  public:
+    SystemHook() = default;
+    SystemHook(Engine& engine, Phase phase, std::function<void()> fn)
+        : engine_(&engine), id_(engine.AddSystem(phase, std::move(fn))) {}
+    ~SystemHook() { Reset(); }
+    SystemHook(SystemHook&& other) noexcept : engine_(other.engine_), id_(other.id_) {
+        other.engine_ = nullptr;
+    }
+    SystemHook& operator=(SystemHook&& other) noexcept {
+        if (this != &other) {
+            Reset();
+            engine_ = other.engine_;
+            id_ = other.id_;
+            other.engine_ = nullptr;
+        }
+        return *this;
+    }
+    void Reset() {
+        if (engine_) engine_->RemoveSystem(id_);
+        engine_ = nullptr;
+    }
+
+  private:
+    Engine* engine_ = nullptr;
+    uint64_t id_ = 0;
 };
 
 // Free-standing helpers in the style of game scripts.
@@ -196,6 +231,11 @@ T* FindObjectOfType(bool includeInactive = false) {
 template <class T>
 std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
     return Engine::Current().FindObjectsOfType<T>(includeInactive);
+}
+// The current engine's service T, made on first use.
+template <class T>
+T& GetService() {
+    return Engine::Current().services().Get<T>();
 }
 
 }  // namespace engine

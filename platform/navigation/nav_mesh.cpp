@@ -40,19 +40,7 @@ NavMesh::~NavMesh() {
 }
 
 NavMesh& NavMesh::Current() {
-    struct Slot {
-        std::weak_ptr<NavMesh> mesh;
-        const Engine* engine = nullptr;
-    };
-    static Slot slot;
-    Engine& engine = Engine::Current();
-    if (auto mesh = slot.mesh.lock(); mesh && slot.engine == &engine) return *mesh;
-    auto mesh = std::make_shared<NavMesh>();
-    // The engine's system list owns the mesh, so the mesh ends with its engine and a new engine
-    // (even one at the same address) never sees a stale one.
-    engine.AddSystem(Phase::EndOfFrame, [mesh] {});
-    slot = {mesh, &engine};
-    return *mesh;
+    return GetService<NavMesh>();
 }
 
 void NavMesh::Clear() {

@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <mutex>
 
+#include "platform/core/application.h"
+#include "platform/net/net_frame.h"
+
 namespace net {
 
 namespace {
@@ -60,7 +63,13 @@ void HttpRequest::Abort() {
 }
 
 HttpClient& HttpClient::Instance() {
-    static HttpClient client;
+    return engine::GetService<HttpClient>();
+}
+
+std::unique_ptr<HttpClient> HttpClient::CreateService(engine::Engine& engine) {
+    auto client = std::make_unique<HttpClient>();
+    client->waitForReplies_ = engine::Application::isHeadless();
+    client->poll_ = NetFrame::Hook(engine, *client);
     return client;
 }
 

@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/engine.h"
+
 namespace net {
 
 struct HttpResult {
@@ -62,7 +64,10 @@ class HttpClient {
   public:
     using Fields = std::vector<std::pair<std::string, std::string>>;
 
+    // The current engine's client, made on first use; it polls once a frame and, in headless
+    // runs, waits for the replies in flight before the frame goes on.
     static HttpClient& Instance();
+    static std::unique_ptr<HttpClient> CreateService(engine::Engine& engine);
 
     HttpClient();
     // Releases every transfer still in flight; those requests end with an error, no callback.
@@ -91,6 +96,9 @@ class HttpClient {
     double TotalTimeout() const { return totalTimeout_; }
     long MaxRedirects() const { return maxRedirects_; }
     size_t MaxBodyBytes() const { return maxBodyBytes_; }
+    // Whether each frame waits for the requests in flight (headless runs do).
+    void SetWaitForReplies(bool wait) { waitForReplies_ = wait; }
+    bool WaitsForReplies() const { return waitForReplies_; }
 
   private:
     friend class HttpRequest;
@@ -111,6 +119,8 @@ class HttpClient {
     double totalTimeout_ = 30.0;
     long maxRedirects_ = 5;
     size_t maxBodyBytes_ = 8u << 20;
+    bool waitForReplies_ = false;
+    engine::SystemHook poll_;
 };
 
 }  // namespace net

@@ -17,16 +17,6 @@ constexpr float kMaxTurnPerSubstep = 0.25f * b2_pi;
 // A body gone wild must not stall the frame.
 constexpr int kMaxSubsteps = 64;
 
-struct Registration {
-    const Engine* engine;
-    std::weak_ptr<PhysicsWorld> world;
-};
-
-std::vector<Registration>& Registry() {
-    static std::vector<Registration> registry;
-    return registry;
-}
-
 }  // namespace
 
 // ---- life ----------------------------------------------------------------------------------
@@ -39,6 +29,7 @@ PhysicsWorld::Impl::Impl() : world(b2Vec2(0.f, 0.f)) {
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
 
 PhysicsWorld::~PhysicsWorld() {
+    step_.Reset();
     // The engine's objects are gone by now; make sure nothing points into the Box2D world.
     for (Collider* c : impl_->colliders) {
         c->world_ = nullptr;
@@ -52,23 +43,16 @@ PhysicsWorld::~PhysicsWorld() {
 }
 
 PhysicsWorld& PhysicsWorld::Get() {
-    Engine& engine = Engine::Current();
-    auto& registry = Registry();
-    registry.erase(std::remove_if(registry.begin(), registry.end(),
-                                  [](const Registration& r) { return r.world.expired(); }),
-                   registry.end());
-    for (auto& r : registry)
-        if (r.engine == &engine)
-            if (auto world = r.world.lock()) return *world;
-    // The engine's system list owns the world, so the world dies with its engine (after the
-    // engine has destroyed its objects, whose colliders leave the world on the way).
-    std::shared_ptr<PhysicsWorld> world(new PhysicsWorld());
+    return GetService<PhysicsWorld>();
+}
+
+std::unique_ptr<PhysicsWorld> PhysicsWorld::CreateService(Engine& engine) {
+    std::unique_ptr<PhysicsWorld> world(new PhysicsWorld());
     PhysicsWorld* raw = world.get();
-    engine.AddSystem(Phase::FixedStep, [world] {
-        world->Simulate(static_cast<float>(Engine::Current().time().fixedDeltaTime));
+    world->step_ = SystemHook(engine, Phase::FixedStep, [raw] {
+        raw->Simulate(static_cast<float>(Engine::Current().time().fixedDeltaTime));
     });
-    registry.push_back({&engine, world});
-    return *raw;
+    return world;
 }
 
 void PhysicsWorld::Add(Collider* c) {

@@ -19,6 +19,7 @@
 #include <glm/vec3.hpp>
 #include <memory>
 
+#include "platform/core/engine.h"
 #include "platform/physics/collision.h"
 #include "platform/physics/ray.h"
 
@@ -31,6 +32,7 @@ class PhysicsWorld {
   public:
     // The current engine's world, made on first use.
     static PhysicsWorld& Get();
+    static std::unique_ptr<PhysicsWorld> CreateService(Engine& engine);
     ~PhysicsWorld();
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
@@ -67,6 +69,7 @@ class PhysicsWorld {
 
     std::unique_ptr<Impl> impl_;
     int lastSubsteps_ = 0;
+    SystemHook step_;
 };
 
 }  // namespace engine

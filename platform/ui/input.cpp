@@ -12,19 +12,23 @@
 namespace engine {
 namespace {
 
-// Lives inside the engine's input system; when that engine goes, the token goes with it, which
-// is how a new engine is told apart from the old one even at the same address.
-struct EngineToken {};
-
 struct Listener {
     uint64_t id;
     std::function<void()> call;
 };
 
-struct State {
-    std::weak_ptr<EngineToken> installedOn;
-    bool everInstalled = false;
+void RunInputPhase();
 
+// The pointer state of one engine: a service, so a new engine starts with a released pointer
+// and no sources or listeners of an old one.
+struct State {
+    static std::unique_ptr<State> CreateService(Engine& engine) {
+        auto s = std::make_unique<State>();
+        s->phase = SystemHook(engine, Phase::Input, [] { RunInputPhase(); });
+        return s;
+    }
+
+    SystemHook phase;
     std::deque<PointerEvent> queue;
     std::vector<std::shared_ptr<PointerSource>> sources;
     std::vector<Listener> listeners;
@@ -37,8 +41,7 @@ struct State {
 };
 
 State& S() {
-    static State state;
-    return state;
+    return GetService<State>();
 }
 
 // Ids stay unique across engines, so a stale id can never remove a newer listener.
@@ -76,41 +79,28 @@ void RunInputPhase() {
     }
 }
 
-// Hooks the state into the current engine's input phase. What was fed before any engine
-// existed is kept for the first one; a later engine starts from nothing.
-State& Installed() {
-    State& s = S();
-    if (!Engine::Exists() || !s.installedOn.expired()) return s;
-    if (s.everInstalled) s = State{};
-    auto token = std::make_shared<EngineToken>();
-    s.installedOn = token;
-    s.everInstalled = true;
-    Engine::Current().AddSystem(Phase::Input, [token] { RunInputPhase(); });
-    return s;
-}
-
 }  // namespace
 
 bool Input::GetMouseButtonDown(int button) {
-    return button == 0 && Installed().wentDown;
+    return button == 0 && S().wentDown;
 }
 bool Input::GetMouseButton(int button) {
-    return button == 0 && Installed().held;
+    return button == 0 && S().held;
 }
 bool Input::GetMouseButtonUp(int button) {
-    return button == 0 && Installed().wentUp;
+    return button == 0 && S().wentUp;
 }
 glm::vec2 Input::mousePosition() {
-    return Installed().position;
+    return S().position;
 }
 
 int Input::touchCount() {
-    const State& s = Installed();
+    const State& s = S();
     return s.held || s.wentUp ? 1 : 0;
 }
 
 Touch Input::GetTouch(int index) {
-    const State& s = Installed();
+    const State& s = S();
     if (index != 0 || touchCount() == 0) {
         Log::Error("Input::GetTouch(" + std::to_string(index) +
                    ") is out of range; touchCount is " + std::to_string(touchCount()) + ".");
@@ -129,29 +119,33 @@ Touch Input::GetTouch(int index) {
 }
 
 void Input::FeedPointer(const PointerEvent& event) {
-    Installed().queue.push_back(event);
+    S().queue.push_back(event);
 }
 
 void Input::AddSource(std::shared_ptr<PointerSource> source) {
     if (!source) return;
-    Installed().sources.push_back(std::move(source));
+    S().sources.push_back(std::move(source));
 }
 
 void Input::RemoveSource(const PointerSource* source) {
-    auto& sources = S().sources;
+    State* s = Engine::Exists() ? Engine::Current().services().Find<State>() : nullptr;
+    if (!s) return;
+    auto& sources = s->sources;
     sources.erase(std::remove_if(sources.begin(), sources.end(),
                                  [&](const auto& s) { return s.get() == source; }),
                   sources.end());
 }
 
 uint64_t Input::AddFrameListener(std::function<void()> listener) {
-    Installed().listeners.push_back({++lastListenerId, std::move(listener)});
+    S().listeners.push_back({++lastListenerId, std::move(listener)});
     return lastListenerId;
 }
 
 void Input::RemoveFrameListener(uint64_t id) {
-    // Never installs: this runs from OnDisable while an engine is being torn down.
-    auto& listeners = S().listeners;
+    // Never makes the state: this runs from OnDisable while an engine is being torn down.
+    State* s = Engine::Exists() ? Engine::Current().services().Find<State>() : nullptr;
+    if (!s) return;
+    auto& listeners = s->listeners;
     listeners.erase(std::remove_if(listeners.begin(), listeners.end(),
                                    [&](const Listener& l) { return l.id == id; }),
                     listeners.end());

@@ -1,6 +1,6 @@
 #include "kit/settings/server_settings.h"
 #include "kit/startup/lumo_initializer.h"
-#include "platform/net/net_frame.h"
+#include "platform/net/http_client.h"
 #include "support/kit_fixture.h"
 #include "support/local_server.h"
 
@@ -29,7 +29,7 @@ class InitializerTest : public testing_support::KitTest {
     InitializerTest() {
         ServerSettings::ResetInstance();
         ServerSettings::UseServer(server.BaseUrl());
-        net::NetFrame::Install(engine(), true);
+        net::HttpClient::Instance().SetWaitForReplies(true);
         server.Set("/generate_204", {200, "ok"});
         server.Set(
             kProject,

@@ -13,6 +13,8 @@
 #include <thread>
 
 #include "local_http_server.h"
+#include "platform/core/application.h"
+#include "platform/core/engine.h"
 
 namespace {
 
@@ -409,12 +411,28 @@ TEST_F(HttpClientTest, EnvironmentProxyIsIgnored) {
     EXPECT_TRUE(request->Result().Succeeded()) << request->Result().error;
 }
 
-TEST_F(HttpClientTest, SharedInstanceServesRequests) {
-    auto& shared = net::HttpClient::Instance();
-    EXPECT_EQ(&shared, &net::HttpClient::Instance());
-    auto request = shared.Get(server_.Url("/hello"));
-    shared.WaitForAll();
-    EXPECT_EQ(request->Result().body, "hello");
+// The client belongs to its engine: it polls itself once a frame (headless frames wait for the
+// reply), and a new engine starts with a client of its own.
+TEST_F(HttpClientTest, EachEngineHasAClientThatPollsItself) {
+    engine::Application::SetHeadless(true);
+    net::HttpClient* first = nullptr;
+    {
+        engine::Engine eng;
+        first = &net::HttpClient::Instance();
+        EXPECT_EQ(first, &net::HttpClient::Instance());
+        EXPECT_TRUE(first->WaitsForReplies());
+        std::string body;
+        auto request = first->Get(server_.Url("/hello"));
+        request->SetOnComplete([&](const net::HttpResult& r) { body = r.body; });
+        eng.Step(1.0 / 60.0);
+        EXPECT_EQ(body, "hello");
+        // Left in flight when the engine goes: released with it, never called back.
+        auto pending = first->Get(server_.Url("/hello"));
+        pending->SetOnComplete([](const net::HttpResult&) { ADD_FAILURE() << "called back"; });
+    }
+    engine::Engine second;
+    EXPECT_EQ(net::HttpClient::Instance().InFlight(), 0u);
+    engine::Application::SetHeadless(false);
 }
 
 }  // namespace
