@@ -4,14 +4,13 @@
 #include <memory>
 #include <string>
 
-#include "game/new_run.h"
 #include "game/scenes.h"
 #include "kit/save/save_data.h"
 #include "platform/core/core.h"
 #include "platform/data/data_directory.h"
 
 inline void StartFreshRun(const std::filesystem::path& dataDir, uint64_t seed) {
-    ResetRunState();
+    // The run-wide state belongs to the engine the caller makes next.
     engine::Log::ClearSinks();
     data::DataDirectory::Set(dataDir);
     engine::Random::InitState(seed);

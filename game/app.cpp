@@ -96,10 +96,10 @@ int RunGame(const Options& options, const char* argv0) {
         return 2;
     }
 
+    // The run's state, settings included, belongs to its engine.
+    engine::Engine eng;
     if (!options.server.empty())
         Quillmark::Lumora::Settings::ServerSettings::UseServer(options.server);
-
-    engine::Engine eng;
     if (script) engine::Input::AddSource(script);
     if (options.autoplay)
         eng.activeSceneChanged().Add([](engine::Scene, engine::Scene to) {

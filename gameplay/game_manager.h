@@ -1,46 +1,19 @@
 #pragma once
-// The run-wide game manager: the selected player, the level's score, the first-launch flag, and
-// the initialisation handshake between the screens and the save data.
-#include "kit/shared/enums.h"
-#include "platform/core/event.h"
-#include "platform/core/object.h"
-
-namespace Quillmark::Lumora::GamePlay {
-class Lumo_GamePlay;
-}
+// The game's run-wide manager: the selected player, the level's score, the first-launch flag and
+// the initialisation handshake between the screens and the save data. The state and the
+// handshake belong to the kit (its screens register there); this is the game's name for them.
+#include "kit/shared/lumo_game_session.h"
 
 class GameManager {
   public:
-    // The single instance; the first call creates it together with the persistent
+    GameManager() = delete;
+    // The single instance of the run; the first call creates it together with the persistent
     // "FadeSystem" and "Coinwright" scene objects.
-    static GameManager& Instance();
+    static Quillmark::Lumora::Generic::Lumo_GameSession& Instance() {
+        return Quillmark::Lumora::Generic::Lumo_GameSession::Instance();
+    }
     // True once Instance has been created in this run.
-    static bool HasInstance() { return instance != nullptr; }
-
-    engine::Event<> OnGameInitialized;
-    engine::Event<> OnStartCounterCompleted;
-    int CurrentLevel = 1;
-    int CurrentPlayer = 0;
-    int Score = 0;
-    bool FirstLaunch = true;
-    Quillmark::Shared::Scenes NextSceneToLoad = Quillmark::Shared::Scenes::SplashScreen;
-    bool ReloadGame = false;
-
-    void CreateSceneObjects();
-    // Creates and loads the save data the first time, then runs the registered handlers.
-    void InitializeGame();
-    bool IsSFXControllerAvailable() const;
-    void InitializeGC();
-    void StartCounterComplete();
-    void UpdateScore(int ScoreValue);
-    void GameWin();
-    void GameLoose();
-
-    // A run never resets its manager; each test starts a new run.
-    static void ResetForNewRun();
-
-  private:
-    GameManager() = default;
-    static inline GameManager* instance = nullptr;
-    engine::Ref<Quillmark::Lumora::GamePlay::Lumo_GamePlay> GC;
+    static bool HasInstance() {
+        return Quillmark::Lumora::Generic::Lumo_GameSession::HasInstance();
+    }
 };

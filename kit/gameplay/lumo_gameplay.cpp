@@ -1,24 +1,21 @@
 #include "kit/gameplay/lumo_gameplay.h"
 
-#include "gameplay/game_manager.h"
+#include "kit/shared/lumo_game_session.h"
 #include "platform/core/log.h"
 
 namespace Quillmark::Lumora::GamePlay {
 
 void Lumo_GamePlay::OnEnable() {
-    auto& gm = GameManager::Instance();
-    gm.OnGameInitialized.Add(
-        [this] {
-            GameManager::Instance().OnGameInitialized.Remove(this);
-            OnGameInitialized();
-        },
-        this);
-    gm.InitializeGame();
-    gm.InitializeGC();
+    auto& session = Generic::Lumo_GameSession::Instance();
+    engine::SubscribeOnce(session.OnGameInitialized, this, [this] { OnGameInitialized(); });
+    session.InitializeGame();
+    session.InitializeGC();
 }
 
 void Lumo_GamePlay::OnDisable() {
-    if (GameManager::HasInstance()) GameManager::Instance().OnGameInitialized.Remove(this);
+    // Enabled again, it subscribes again: the old subscription must not run twice.
+    if (Generic::Lumo_GameSession::HasInstance())
+        Generic::Lumo_GameSession::Instance().OnGameInitialized.Remove(this);
 }
 
 void Lumo_GamePlay::GameWin() {

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/per_engine.h"
+
 namespace Quillmark::Lumora::Generic {
 
 struct PlayerData {
@@ -25,7 +27,8 @@ class SaveData {
   public:
     // The current record; empty until the game is initialised. Always reach it through here:
     // it is replaced on a digest mismatch and on a progress reset.
-    static inline std::shared_ptr<SaveData> Instance;
+    // The run's record; each engine (each run) starts without one.
+    static inline engine::PerEngine<std::shared_ptr<SaveData>> Instance;
 
     float MusicVolume = 1;
     float SFXVolume = 1;

@@ -61,7 +61,7 @@ void Lumo_SaveSystem::SaveProgress() {
 }
 
 void Lumo_SaveSystem::ResetToDefaults() {
-    SaveData::Instance.reset();
+    SaveData::Instance = nullptr;
     SaveData::Instance = std::make_shared<SaveData>();
 }
 

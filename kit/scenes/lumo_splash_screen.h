@@ -9,7 +9,6 @@ class Lumo_SplashScreen : public engine::Behaviour {
     float WaitTime = 3;
 
     void Start() override;
-    void OnDestroy() override;
 
   private:
     void OnGameInitialized();

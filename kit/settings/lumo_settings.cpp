@@ -2,14 +2,17 @@
 
 #include "kit/shared/shared_utils.h"
 #include "platform/core/log.h"
+#include "platform/core/per_engine.h"
 #include "platform/data/json_mapper.h"
 
 namespace Quillmark::Lumora::Settings {
 namespace {
 
+// Loaded once a run; what the server changes stays in this run.
+engine::PerEngine<std::unique_ptr<LumoSettings>> instance;
+
 std::unique_ptr<LumoSettings>& SharedInstance() {
-    static std::unique_ptr<LumoSettings> instance;
-    return instance;
+    return instance.get();
 }
 
 std::unique_ptr<LumoSettings> LoadPackaged() {

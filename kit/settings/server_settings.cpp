@@ -3,15 +3,17 @@
 #include <memory>
 
 #include "platform/core/log.h"
+#include "platform/core/per_engine.h"
 #include "platform/core/resources.h"
 #include "platform/data/json_mapper.h"
 
 namespace Quillmark::Lumora::Settings {
 namespace {
 
+engine::PerEngine<std::unique_ptr<ServerSettings>> storage;
+
 std::unique_ptr<ServerSettings>& Storage() {
-    static std::unique_ptr<ServerSettings> s;
-    return s;
+    return storage.get();
 }
 
 std::string WithoutTrailingSlash(std::string url) {

@@ -71,15 +71,4 @@ std::optional<ProjectMeta> SharedUtils::GetMeta() {
     return meta;
 }
 
-void SharedUtils::ResetToDefaults() {
-    ProjectID = -1;
-    Signature.clear();
-    EnableLogs = false;
-    TestAds = false;
-    Brand = Brands::Ambercrest;
-    Platform = Platforms::Google;
-    Category = ProjectCategory::Action;
-    GameOrientation = Orientation::Landscape;
-}
-
 }  // namespace Quillmark::Shared

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "kit/shared/enums.h"
+#include "platform/core/per_engine.h"
 
 namespace Quillmark::Shared {
 
@@ -20,14 +21,15 @@ class SharedUtils {
   public:
     SharedUtils() = delete;
 
-    static inline int32_t ProjectID = -1;
-    static inline std::string Signature;
-    static inline bool EnableLogs = false;
-    static inline bool TestAds = false;
-    static inline Brands Brand = Brands::Ambercrest;
-    static inline Platforms Platform = Platforms::Google;
-    static inline ProjectCategory Category = ProjectCategory::Action;
-    static inline Orientation GameOrientation = Orientation::Landscape;
+    // The run's shared project data: each engine starts from these values.
+    static inline engine::PerEngine<int32_t> ProjectID{-1};
+    static inline engine::PerEngine<std::string> Signature;
+    static inline engine::PerEngine<bool> EnableLogs{false};
+    static inline engine::PerEngine<bool> TestAds{false};
+    static inline engine::PerEngine<Brands> Brand{Brands::Ambercrest};
+    static inline engine::PerEngine<Platforms> Platform{Platforms::Google};
+    static inline engine::PerEngine<ProjectCategory> Category{ProjectCategory::Action};
+    static inline engine::PerEngine<Orientation> GameOrientation{Orientation::Landscape};
 
     // True when the reply, lower-cased, contains "sorry", "invalid" or "mismatch", or, unless
     // `ignore` is set, "failed".
@@ -47,9 +49,6 @@ class SharedUtils {
     static std::string GetSavePath();
     static std::optional<ProjectMeta> GetMeta();
     static int32_t GetProjectId() { return ProjectID; }
-
-    // Back to the values a new run starts with (tests).
-    static void ResetToDefaults();
 };
 
 }  // namespace Quillmark::Shared

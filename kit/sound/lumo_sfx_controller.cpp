@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "gameplay/game_manager.h"
 #include "kit/save/save_data.h"
+#include "kit/shared/lumo_game_session.h"
 #include "platform/core/engine.h"
 #include "platform/core/time.h"
 
@@ -39,18 +39,13 @@ void Lumo_SFXController::Awake() {
 }
 
 void Lumo_SFXController::Start() {
-    auto& gm = GameManager::Instance();
-    gm.OnGameInitialized.Add([this] { InitializeController(); }, this);
-    gm.InitializeGame();
-}
-
-void Lumo_SFXController::OnDestroy() {
-    if (GameManager::HasInstance()) GameManager::Instance().OnGameInitialized.Remove(this);
+    auto& session = Lumo_GameSession::Instance();
+    engine::SubscribeOnce(session.OnGameInitialized, this, [this] { InitializeController(); });
+    session.InitializeGame();
 }
 
 void Lumo_SFXController::InitializeController() {
     LoadDefaultVolumes();
-    GameManager::Instance().OnGameInitialized.Remove(this);
 }
 
 void Lumo_SFXController::PlayMusicLoop(SoundType audioType) {
@@ -166,7 +161,7 @@ void Lumo_SFXController::SetSFXVolume(float volume) {
 }
 
 void Lumo_SFXController::LoadDefaultVolumes() {
-    const auto save = SaveData::Instance;
+    const std::shared_ptr<SaveData> save = SaveData::Instance;
     if (!save) return;  // before the game is initialised there is nothing stored to apply
     SetMusicVolume(save->MusicVolume);
     SetSFXVolume(save->SFXVolume);

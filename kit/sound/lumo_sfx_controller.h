@@ -45,7 +45,6 @@ class Lumo_SFXController : public engine::Behaviour {
 
     void Awake() override;
     void Start() override;
-    void OnDestroy() override;
 
     void PlayMusicLoop(Shared::SoundType audioType);
     void PauseMusicLoop();

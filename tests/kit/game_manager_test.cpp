@@ -18,10 +18,15 @@ class GameManagerTest : public testing_support::KitTest {
 };
 
 TEST_F(GameManagerTest, FirstAccessCreatesThePersistentObjectsOnce) {
+    engine::Engine::RegisterScene("Empty", [] {});
     auto& gm = GameManager::Instance();
     EXPECT_EQ(&GameManager::Instance(), &gm);
     EXPECT_EQ(CountNamed("FadeSystem"), 1);
     EXPECT_EQ(CountNamed("Coinwright"), 1);
+    engine().LoadScene("Empty");
+    Step();
+    EXPECT_EQ(CountNamed("FadeSystem"), 1) << "survives scene loads";
+    EXPECT_EQ(CountNamed("Coinwright"), 1) << "survives scene loads";
     EXPECT_EQ(gm.CurrentPlayer, 0);
     EXPECT_TRUE(gm.FirstLaunch);
     EXPECT_EQ(gm.CurrentLevel, 1);
@@ -38,7 +43,7 @@ TEST_F(GameManagerTest, HandshakeReadsTheSaveOnceAndRunsEachHandlerOnce) {
         },
         &keyA);
     gm.InitializeGame();
-    auto* first = SaveData::Instance.get();
+    auto* first = SaveData::Instance.get().get();
     ASSERT_NE(first, nullptr);
     gm.OnGameInitialized.Add(
         [&] {
@@ -49,8 +54,8 @@ TEST_F(GameManagerTest, HandshakeReadsTheSaveOnceAndRunsEachHandlerOnce) {
     gm.InitializeGame();
     EXPECT_EQ(a, 1);
     EXPECT_EQ(b, 1);
-    EXPECT_EQ(SaveData::Instance.get(), first);  // read once
-    EXPECT_EQ(log().Count("created at"), 0);     // logs are off until the settings are published
+    EXPECT_EQ(SaveData::Instance.get().get(), first);  // read once
+    EXPECT_EQ(log().Count("created at"), 0);  // logs are off until the settings are published
     EXPECT_TRUE(std::filesystem::exists(SavePath()));
 }
 
@@ -105,12 +110,22 @@ TEST_F(GameManagerTest, ForwardsToTheGameplayControllerOfTheScene) {
     EXPECT_EQ(log().Count("no gameplay controller"), 2);
 }
 
+// The run's state belongs to its engine: a new engine is a new launch, with nothing of the old
+// run's manager, save record, settings or shared data.
 TEST_F(GameManagerTest, ANewRunStartsFromTheInitialValues) {
     GameManager::Instance().CurrentPlayer = 2;
     GameManager::Instance().FirstLaunch = false;
+    GameManager::Instance().InitializeGame();
+    Quillmark::Lumora::Settings::LumoSettings::Instance().ProjectID = 4242;
+    Quillmark::Shared::SharedUtils::EnableLogs = true;
     ResetRun();
+    EXPECT_FALSE(GameManager::HasInstance());
+    EXPECT_FALSE(SaveData::Instance);
+    EXPECT_NE(Quillmark::Lumora::Settings::LumoSettings::Instance().ProjectID, 4242);
+    EXPECT_FALSE(Quillmark::Shared::SharedUtils::EnableLogs.get());
     EXPECT_EQ(GameManager::Instance().CurrentPlayer, 0);
     EXPECT_TRUE(GameManager::Instance().FirstLaunch);
+    EXPECT_EQ(CountNamed("FadeSystem"), 1);
     GameManager::Instance().StartCounterComplete();  // no subscriber: nothing happens
 }
 

@@ -36,10 +36,7 @@ INSTANTIATE_TEST_SUITE_P(Replies, ErrorReplyTest,
                                          ErrorCase{"Request FAILED", true, false, true},
                                          ErrorCase{"", false, false, false}));
 
-class LogChannelTest : public testing_support::EngineTest {
-  protected:
-    ~LogChannelTest() override { SharedUtils::ResetToDefaults(); }
-};
+class LogChannelTest : public testing_support::EngineTest {};
 
 TEST_F(LogChannelTest, ChannelsWriteOnlyWhileLogsAreEnabled) {
     const std::vector<void (*)(std::string_view)> all = {

@@ -22,6 +22,11 @@ EngineTest::~EngineTest() {
     engine::Log::ClearSinks();
 }
 
+void EngineTest::NewEngine() {
+    engine_.reset();
+    engine_ = std::make_unique<engine::Engine>();
+}
+
 void EngineTest::Step(int frames, double dt) {
     for (int i = 0; i < frames; ++i) engine_->Step(dt);
 }

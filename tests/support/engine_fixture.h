@@ -20,6 +20,8 @@ class EngineTest : public ::testing::Test {
     void StepSeconds(double seconds, double dt = kFrame);
     const engine::CaptureSink& log() const { return *log_; }
     engine::Engine& engine() { return *engine_; }
+    // Ends the engine and starts another: a new run, with nothing of the old one's state.
+    void NewEngine();
     const TempDir& dataDir() const { return dataDir_; }
 
   private:

@@ -1,7 +1,7 @@
 #pragma once
-// An engine test that also starts the kit's run-wide state afresh: no save record, no game
-// manager, settings and shared data as a new launch has them.
-#include "game/new_run.h"
+// An engine test of the kit: the kit's run-wide state belongs to the engine, so each test (and
+// each ResetRun) starts as a new launch does: no save record, no game manager, the packaged
+// settings and the initial shared data.
 #include "gameplay/game_manager.h"
 #include "kit/save/save_data.h"
 #include "kit/settings/lumo_settings.h"
@@ -12,10 +12,7 @@ namespace testing_support {
 
 class KitTest : public EngineTest {
   protected:
-    KitTest() { ResetRun(); }
-    ~KitTest() override { ResetRun(); }
-
-    static void ResetRun() { ResetRunState(); }
+    void ResetRun() { NewEngine(); }
     std::filesystem::path SavePath() const { return dataDir() / "SavedGame.json"; }
 };
 
