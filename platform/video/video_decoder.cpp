@@ -18,8 +18,9 @@ namespace {
 
 constexpr size_t kQueueFrames = 8;
 constexpr double kTimeEpsilon = 1e-9;
-// The scaler's SIMD stores fill whole blocks of pixels, past the end of a row whose width is not
-// a multiple of the block; rows of this many pixels hold any block it writes.
+// The scaler's SIMD stores write whole blocks of pixels (16 RGBA pixels here), overrunning a row
+// whose width is not a multiple of the block. So it writes into rows padded to this many pixels
+// and aligned for the widest vector stores, and each frame is packed tightly afterwards.
 constexpr int kScaledRowPixels = 64;
 constexpr int kScaledAlign = 64;
 

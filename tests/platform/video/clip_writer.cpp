@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <numbers>
+#include <sstream>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -21,6 +23,9 @@ constexpr std::array<Rgb, 4> kPalette = {
     {{220, 40, 40}, {40, 200, 60}, {50, 60, 220}, {235, 235, 235}}};
 
 constexpr int kSampleRate = 48000;
+
+// What lossy coding of flat colours may change; a misplaced row or quadrant is off by far more.
+constexpr int kTolerance = 24;
 
 std::string AvError(int code) {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
@@ -218,6 +223,30 @@ std::string WriteClip(const std::filesystem::path& file, const ClipSpec& spec) {
 
 Rgb QuadrantColour(int frame, int quadrant) {
     return kPalette[(quadrant + frame) % 4];
+}
+
+std::string PictureMismatch(const engine::Image& image, int frame) {
+    const int w = image.width, h = image.height;
+    if (image.rgba.size() != size_t(w) * h * 4) return "the pixels do not fill the image";
+    const int left = w / 4, right = w / 2 + (w - w / 2) / 2;
+    const int top = h / 4, bottom = h / 2 + (h - h / 2) / 2;
+    const struct {
+        int x, y, quadrant;
+    } points[] = {{left, top, 0}, {right, top, 1}, {left, bottom, 2}, {right, bottom, 3},
+                  {0, 0, 0},      {w - 1, 0, 1},   {0, h - 1, 2},     {w - 1, h - 1, 3}};
+    for (const auto& pt : points) {
+        const Rgb want = QuadrantColour(frame, pt.quadrant);
+        const uint8_t* got = &image.rgba[(size_t(pt.y) * w + pt.x) * 4];
+        bool close = got[3] == 255;
+        for (int ch = 0; ch < 3; ++ch) close = close && std::abs(got[ch] - want[ch]) <= kTolerance;
+        if (close) continue;
+        std::ostringstream os;
+        os << "frame " << frame << " pixel (" << pt.x << "," << pt.y << ") is " << int(got[0])
+           << "," << int(got[1]) << "," << int(got[2]) << "," << int(got[3]) << ", not "
+           << int(want[0]) << "," << int(want[1]) << "," << int(want[2]);
+        return os.str();
+    }
+    return "";
 }
 
 }  // namespace video_test

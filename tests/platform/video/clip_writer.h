@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/core/image.h"
+
 namespace video_test {
 
 struct ClipSpec {
@@ -30,5 +32,9 @@ using Rgb = std::array<uint8_t, 3>;
 // Quadrants: 0 top left, 1 top right, 2 bottom left, 3 bottom right; a pixel is in the right half
 // from x = width / 2 and in the bottom half from y = height / 2.
 Rgb QuadrantColour(int frame, int quadrant);
+
+// Checks the quadrant centres and the four corner pixels of a decoded picture against the colours
+// of `frame`. Returns an empty string, or the first pixel that is wrong.
+std::string PictureMismatch(const engine::Image& image, int frame);
 
 }  // namespace video_test

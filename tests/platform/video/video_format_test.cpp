@@ -1,6 +1,4 @@
-#include <cstdlib>
 #include <set>
-#include <sstream>
 
 #include "clip_writer.h"
 #include "video_fixture.h"
@@ -9,35 +7,6 @@ using namespace engine;
 using namespace video_test;
 
 namespace {
-
-// What lossy coding of flat colours may change; a misplaced row or quadrant is off by far more.
-constexpr int kTolerance = 24;
-
-// Checks the quadrant centres and the four corner pixels against the colours of `frame`.
-// Returns an empty string, or the first pixel that is wrong.
-std::string PictureMismatch(const Image& image, int frame) {
-    const int w = image.width, h = image.height;
-    if (image.rgba.size() != size_t(w) * h * 4) return "the pixels do not fill the image";
-    const int left = w / 4, right = w / 2 + (w - w / 2) / 2;
-    const int top = h / 4, bottom = h / 2 + (h - h / 2) / 2;
-    const struct {
-        int x, y, quadrant;
-    } points[] = {{left, top, 0}, {right, top, 1}, {left, bottom, 2}, {right, bottom, 3},
-                  {0, 0, 0},      {w - 1, 0, 1},   {0, h - 1, 2},     {w - 1, h - 1, 3}};
-    for (const auto& pt : points) {
-        const Rgb want = QuadrantColour(frame, pt.quadrant);
-        const uint8_t* got = &image.rgba[(size_t(pt.y) * w + pt.x) * 4];
-        for (int ch = 0; ch < 3; ++ch) {
-            if (std::abs(got[ch] - want[ch]) <= kTolerance && got[3] == 255) continue;
-            std::ostringstream os;
-            os << "frame " << frame << " pixel (" << pt.x << "," << pt.y << ") is " << int(got[0])
-               << "," << int(got[1]) << "," << int(got[2]) << "," << int(got[3]) << ", not "
-               << int(want[0]) << "," << int(want[1]) << "," << int(want[2]);
-            return os.str();
-        }
-    }
-    return "";
-}
 
 struct FormatCase {
     const char* name;
