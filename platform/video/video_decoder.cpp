@@ -8,6 +8,7 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/error.h>
+#include <libavutil/imgutils.h>
 #include <libavutil/log.h>
 #include <libswscale/swscale.h>
 }
@@ -17,6 +18,11 @@ namespace {
 
 constexpr size_t kQueueFrames = 8;
 constexpr double kTimeEpsilon = 1e-9;
+// The scaler's SIMD stores write whole blocks of pixels (16 RGBA pixels here), overrunning a row
+// whose width is not a multiple of the block. So it writes into rows padded to this many pixels
+// and aligned for the widest vector stores, and each frame is packed tightly afterwards.
+constexpr int kScaledRowPixels = 64;
+constexpr int kScaledAlign = 64;
 
 std::string AvError(int code) {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
@@ -39,6 +45,9 @@ struct VideoDecoder::Av {
     SwsContext* scaler = nullptr;
     AVPacket* packet = nullptr;
     AVFrame* frame = nullptr;
+    // The scaler writes here, never into the tightly packed frame handed out.
+    uint8_t* scaled[4] = {};
+    int scaledStride[4] = {};
     int stream = -1;
     AVRational timeBase{1, 1};
     int64_t start = 0;
@@ -47,6 +56,7 @@ struct VideoDecoder::Av {
 
     ~Av() {
         sws_freeContext(scaler);
+        av_freep(&scaled[0]);
         av_frame_free(&frame);
         av_packet_free(&packet);
         avcodec_free_context(&codec);
@@ -199,18 +209,26 @@ bool VideoDecoder::Open() {
 std::optional<DecodedFrame> VideoDecoder::Convert() {
     Av& av = *av_;
     AVFrame* f = av.frame;
+    const int w = info_.width, h = info_.height;
     // Frames are scaled to the size of the first one, should a stream change size midway.
-    av.scaler = sws_getCachedContext(
-        av.scaler, f->width, f->height, static_cast<AVPixelFormat>(f->format), info_.width,
-        info_.height, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
-    if (!av.scaler) return std::nullopt;
+    av.scaler =
+        sws_getCachedContext(av.scaler, f->width, f->height, static_cast<AVPixelFormat>(f->format),
+                             w, h, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+    if (!av.scaler ||
+        (!av.scaled[0] && av_image_alloc(av.scaled, av.scaledStride, FFALIGN(w, kScaledRowPixels),
+                                         h, AV_PIX_FMT_RGBA, kScaledAlign) < 0)) {
+        av_frame_unref(f);
+        return std::nullopt;
+    }
+    // The source planes come from the decoder, which pads them for readers like the scaler.
+    const int rows =
+        sws_scale(av.scaler, f->data, f->linesize, 0, f->height, av.scaled, av.scaledStride);
     DecodedFrame out;
     out.pts = av.FrameTime(info_.frameRate);
-    out.rgba.resize(static_cast<size_t>(info_.width) * info_.height * 4);
-    uint8_t* planes[4] = {out.rgba.data(), nullptr, nullptr, nullptr};
-    int strides[4] = {info_.width * 4, 0, 0, 0};
-    sws_scale(av.scaler, f->data, f->linesize, 0, f->height, planes, strides);
     av_frame_unref(f);
+    if (rows <= 0) return std::nullopt;
+    out.rgba.resize(static_cast<size_t>(w) * h * 4);
+    av_image_copy_plane(out.rgba.data(), w * 4, av.scaled[0], av.scaledStride[0], w * 4, h);
     return out;
 }
 

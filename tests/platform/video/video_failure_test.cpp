@@ -3,6 +3,7 @@
 #include <functional>
 #include <random>
 
+#include "clip_writer.h"
 #include "video_fixture.h"
 
 using namespace engine;
@@ -26,6 +27,32 @@ std::vector<char> HeadOfClip(size_t n) {
     std::ifstream in(Clip(), std::ios::binary);
     std::vector<char> bytes(n);
     in.read(bytes.data(), static_cast<std::streamsize>(n));
+    return bytes;
+}
+
+std::vector<char> ReadBytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::vector<char>(std::istreambuf_iterator<char>(in), {});
+}
+
+ClipSpec PortraitClip(const char* codec, const char* audio, int frames) {
+    ClipSpec s;
+    s.codec = codec;
+    s.audioCodec = audio;
+    s.width = 540;
+    s.height = 960;
+    s.frames = frames;
+    return s;
+}
+
+// The first `keep` of a clip encoded here, as an interrupted download leaves it.
+std::vector<char> HeadOfNewClip(const char* name, const ClipSpec& spec, double keep) {
+    testing_support::TempDir dir;
+    const std::filesystem::path file = dir / name;
+    const std::string error = WriteClip(file, spec);
+    EXPECT_EQ(error, "");
+    std::vector<char> bytes = ReadBytes(file);
+    bytes.resize(static_cast<size_t>(static_cast<double>(bytes.size()) * keep));
     return bytes;
 }
 
@@ -74,14 +101,67 @@ TEST_P(VideoBadFileTest, ReportsAnErrorAndAWarningWithoutPreparing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, VideoBadFileTest,
-    testing::Values(BadFile{"Missing", {}}, BadFile{"Empty", [] { return std::vector<char>{}; }},
-                    BadFile{"RandomBytes", [] { return RandomBytes(64 * 1024); }},
-                    BadFile{"Text",
-                            [] {
-                                std::string t = "this is not a video\n";
-                                return std::vector<char>(t.begin(), t.end());
-                            }},
-                    BadFile{"TruncatedClip", [] { return HeadOfClip(600); }}),
+    testing::Values(
+        BadFile{"Missing", {}}, BadFile{"Empty", [] { return std::vector<char>{}; }},
+        BadFile{"RandomBytes", [] { return RandomBytes(64 * 1024); }},
+        BadFile{"Text",
+                [] {
+                    std::string t = "this is not a video\n";
+                    return std::vector<char>(t.begin(), t.end());
+                }},
+        BadFile{"TruncatedClip", [] { return HeadOfClip(600); }},
+        // The index an MP4 keeps at its end is gone.
+        BadFile{"CutH264WithAudio",
+                [] { return HeadOfNewClip("cut.mp4", PortraitClip("libx264", "aac", 3), 0.5); }},
+        // Cut inside the stream headers, before any picture.
+        BadFile{"CutVp9InHeaders",
+                [] { return HeadOfNewClip("cut.webm", PortraitClip("libvpx-vp9", "", 3), 0.02); }}),
+    [](const auto& info) { return info.param.name; });
+
+struct CutFile {
+    const char* name;
+    friend void PrintTo(const CutFile& c, std::ostream* os) { *os << c.name; }
+    const char* file;
+    ClipSpec clip;
+    double keep;  // the part of the file left
+};
+
+class VideoCutFileTest : public VideoTest, public testing::WithParamInterface<CutFile> {};
+
+// A file cut after its first pictures plays those, ends, and plays again from the start; the
+// end of the data neither hangs the worker nor raises an error.
+TEST_P(VideoCutFileTest, PlaysThePicturesLeftAndEnds) {
+    const CutFile& c = GetParam();
+    const std::filesystem::path file = dataDir() / c.file;
+    WriteBytes(file, HeadOfNewClip(c.file, c.clip, c.keep));
+    VideoPlayer* p = NewPlayer(file.string());
+    Record& r = Watch(p);
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        p->Play();
+        Step();
+        ASSERT_EQ(r.prepared, 1) << (r.errors.empty() ? "" : r.errors[0]);
+        ASSERT_TRUE(p->targetTexture);
+        EXPECT_EQ(p->frame(), 0);
+        EXPECT_EQ(PictureMismatch(*p->targetTexture, 0), "");
+        long last = 0;
+        for (int i = 0; i < 300 && r.ended < round; ++i) {
+            Step();
+            last = std::max(last, p->frame());
+        }
+        EXPECT_EQ(r.ended, round);
+        EXPECT_FALSE(p->isPlaying());
+        EXPECT_GE(last, 1);
+        EXPECT_LT(last, c.clip.frames - 1) << "nothing was cut";
+        EXPECT_LT(p->time(), p->length());
+    }
+    EXPECT_TRUE(r.errors.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, VideoCutFileTest,
+    testing::Values(CutFile{"Vp9", "cut.webm", PortraitClip("libvpx-vp9", "", 6), 0.7},
+                    CutFile{"H264WithAudio", "cut.mkv", PortraitClip("libx264", "aac", 6), 0.5}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(VideoTest, ReleaseFreesTheSurfaceAndALaterPlayStartsAfresh) {
