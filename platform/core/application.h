@@ -1,6 +1,5 @@
 #pragma once
 // Facts about the running application and the few things it can ask of its host.
-#include <functional>
 #include <string>
 
 namespace engine {
@@ -11,10 +10,9 @@ class Application {
     static const std::string& version();
     static bool isHeadless();
     static void SetHeadless(bool headless);
+    // The one way to end the run: the engine stops at the end of the frame.
     static void Quit();
-    // How links are opened is the platform's business; the desktop build installs an opener.
-    static void SetUrlOpener(std::function<bool(const std::string&)> opener);
-    static bool OpenURL(const std::string& url);
+    // Links are opened by services::UrlOpener (platform/services/url_opener.h).
 };
 
 }  // namespace engine
