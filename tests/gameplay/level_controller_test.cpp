@@ -1,4 +1,5 @@
 #include <limits>
+#include <ostream>
 #include <set>
 
 #include "arena_fixture.h"
@@ -53,6 +54,10 @@ struct SavedCounts {
     int hurdles, enemies, team;
     int expectHurdles, expectEnemies, expectTeam;
 };
+
+void PrintTo(const SavedCounts& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SavedCountsTest : public ArenaTest, public testing::WithParamInterface<SavedCounts> {};
 

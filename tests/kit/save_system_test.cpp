@@ -10,6 +10,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <ostream>
 #include <regex>
 
 #include "platform/data/json_mapper.h"
@@ -282,6 +283,10 @@ struct Unreadable {
     bool needsNonRoot = false;
 };
 
+void PrintTo(const Unreadable& c, std::ostream* os) {
+    *os << c.name;
+}
+
 // The fault has passed: the good file is back in its place.
 void PutBack(const fs::path& save, const std::string& good) {
     fs::remove(save);
@@ -364,6 +369,10 @@ struct BadVolume {
     const char* value;
 };
 
+void PrintTo(const BadVolume& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class BadVolumeTest : public SaveSystemTest, public testing::WithParamInterface<BadVolume> {};
 
 TEST_P(BadVolumeTest, CostsOnlyThatVolume) {
@@ -409,6 +418,10 @@ struct OutOfRange {
     int32_t saved;
     int32_t loaded;
 };
+
+void PrintTo(const OutOfRange& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class OutOfRangeTest : public SaveSystemTest, public testing::WithParamInterface<OutOfRange> {};
 
