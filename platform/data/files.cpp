@@ -62,7 +62,9 @@ std::filesystem::path TempPathFor(const std::filesystem::path& path, unsigned at
     return path.parent_path() / name;
 }
 
-// The temporary files this process is writing right now, which a clean-up must not take.
+// The temporary files this process is writing right now, which a clean-up must not take. Kept by
+// name alone (the counter makes it unique in the process), so that another spelling of the same
+// directory still matches.
 struct InFlight {
     std::mutex mutex;
     std::set<std::string> paths;
@@ -83,7 +85,7 @@ class InFlightMark {
     void Set(const std::filesystem::path& path) {
         Clear();
         std::lock_guard lock(Writing().mutex);
-        path_ = path.string();
+        path_ = path.filename().string();
         Writing().paths.insert(path_);
     }
     void Clear() {
@@ -94,12 +96,12 @@ class InFlightMark {
     }
 
   private:
-    std::string path_;
+    std::string path_;  // the file name
 };
 
 bool IsInFlight(const std::filesystem::path& path) {
     std::lock_guard lock(Writing().mutex);
-    return Writing().paths.count(path.string()) != 0;
+    return Writing().paths.count(path.filename().string()) != 0;
 }
 
 // The writer's process id when name is one of the writer's temporary names, else 0.

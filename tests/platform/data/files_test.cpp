@@ -7,12 +7,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <ostream>
 #include <set>
 #include <string>
+#include <thread>
 
 #include "temp_dir.h"
 
@@ -250,6 +252,26 @@ TEST(FilesTest, StaleTemporaryFilesAreRemovedAndNothingElse) {
     EXPECT_TRUE(fs::exists(dir / (".dir.tmp-" + dead + "-0-0") / (".x.tmp-" + dead + "-0-0")));
 
     EXPECT_EQ(data::RemoveStaleTempFiles(dir / "absent", &error), 0);
+}
+
+TEST(FilesTest, CleanUpNeverTakesAWriteInFlight) {
+    TempDir dir;
+    const std::string content(4 << 20, 'x');  // long enough for the clean-up to see the temp file
+    std::atomic<bool> writing{true};
+    std::atomic<int> removed{0};
+    std::thread cleaner([&] {
+        while (writing) removed += data::RemoveStaleTempFiles(dir.path(), nullptr);
+    });
+    int failed = 0;
+    for (int i = 0; i < 20; ++i) {
+        std::string error;
+        if (!data::WriteFileAtomic(dir / "save.json", content, &error, false)) ++failed;
+    }
+    writing = false;
+    cleaner.join();
+    EXPECT_EQ(failed, 0);
+    EXPECT_EQ(removed, 0);
+    EXPECT_EQ(Names(dir.path()), std::set<std::string>{"save.json"});
 }
 
 }  // namespace
