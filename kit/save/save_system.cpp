@@ -130,7 +130,8 @@ void RemoveTempFilesOfKilledWrites() {
     const int removed = data::RemoveStaleTempFiles(data::DataDirectory::Path(), &error);
     if (removed > 0)
         engine::Log::Info("Removed " + std::to_string(removed) +
-                          " temporary files left by interrupted saves.");
+                          (removed == 1 ? " temporary file" : " temporary files") +
+                          " left by interrupted saves.");
     if (!error.empty()) engine::Log::Warning("Temporary files could not be removed: " + error);
 }
 
