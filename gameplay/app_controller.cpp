@@ -1,6 +1,8 @@
 #include "gameplay/app_controller.h"
 
 #include <algorithm>
+#include <limits>
+#include <string>
 
 #include "gameplay/game_manager.h"
 #include "gameplay/layers.h"
@@ -19,6 +21,15 @@ namespace {
 // The half turn about the vertical axis that faces the enemy side towards the player.
 glm::quat HalfTurn() {
     return glm::normalize(glm::quat(0.f, 0.f, 1.f, 0.f));
+}
+
+// The record holds whatever the digest accepted; the level takes only what it can build.
+int Bounded(const char* what, int value, int most) {
+    const int bounded = std::clamp(value, 0, most);
+    if (bounded != value)
+        Log::Warning(std::string("The saved ") + what + " " + std::to_string(value) +
+                     " is capped at " + std::to_string(bounded) + ".");
+    return bounded;
 }
 
 void GiveRandomController(GameObject* member) {
@@ -42,9 +53,11 @@ void AppController::OnEnable() {
 }
 
 void AppController::SetGameValues() {
-    PlayerTeamSize = SaveData::Instance->PlayerTeamSize;
-    EnemyTeamSize = SaveData::Instance->EnemyTeamSize;
-    numberOfHardels = SaveData::Instance->numberOfHurdels;
+    const SaveData& s = *SaveData::Instance;
+    PlayerTeamSize = Bounded("team size", s.PlayerTeamSize, SaveData::kMaxPlayerTeamSize);
+    EnemyTeamSize = Bounded("enemy team size", s.EnemyTeamSize, SaveData::kMaxEnemyTeamSize);
+    const int slots = hurdelparent ? hurdelparent->transform()->childCount() : 0;
+    numberOfHardels = Bounded("number of hurdles", s.numberOfHurdels, slots);
 }
 
 TemplateRef AppController::ForCurrentPlayer(const std::vector<TemplateRef>& list,
@@ -179,11 +192,11 @@ void AppController::GameWin() {
     if (s.HurdelIncrementTriiger > 0) {
         s.HurdelIncrementTriiger -= 1;
     } else {
-        s.numberOfHurdels += 1;
+        if (s.numberOfHurdels < std::numeric_limits<int32_t>::max()) s.numberOfHurdels += 1;
         s.HurdelIncrementTriiger = 3;
     }
     s.PlayerTeamSize = PlayerTeamSize;
-    s.Coins += 20;
+    s.AddCoins(20);
     Lumo_SaveSystem::SaveProgress();
 }
 

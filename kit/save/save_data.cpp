@@ -1,5 +1,8 @@
 #include "kit/save/save_data.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace Quillmark::Lumora::Generic {
 
 SaveData::SaveData(bool removeAds, int32_t level, int32_t subLevel, int32_t coins,
@@ -25,6 +28,14 @@ SaveData SaveData::SaveObjectCreator() const {
     return SaveData(RemoveAds, Level, SubLevel, Coins, PlayersData, OrvoAdsCounter,
                     OrvoAdsConditionalCounter, HurdelIncrementTriiger, numberOfHurdels,
                     EnemyTeamSize, PlayerTeamSize, AllPlayersPurchased);
+}
+
+void SaveData::AddCoins(int64_t amount) {
+    constexpr int64_t lowest = std::numeric_limits<int32_t>::min();
+    constexpr int64_t highest = std::numeric_limits<int32_t>::max();
+    // Clamped first, so the sum below cannot overflow even for an extreme amount.
+    amount = std::clamp(amount, lowest - highest, highest - lowest);
+    Coins = static_cast<int32_t>(std::clamp(Coins + amount, lowest, highest));
 }
 
 }  // namespace Quillmark::Lumora::Generic

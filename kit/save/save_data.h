@@ -30,8 +30,13 @@ class SaveData {
     // The run's record; each engine (each run) starts without one.
     static inline engine::PerEngine<std::shared_ptr<SaveData>> Instance;
 
-    float MusicVolume = 1;
-    float SFXVolume = 1;
+    // The largest teams the game is built for; the digest accepts any integer, the game does not.
+    static constexpr int32_t kMaxPlayerTeamSize = 6;
+    static constexpr int32_t kMaxEnemyTeamSize = 12;
+    static constexpr float kDefaultVolume = 1;
+
+    float MusicVolume = kDefaultVolume;
+    float SFXVolume = kDefaultVolume;
     bool RemoveAds = false;
     int32_t Level = 1;
     int32_t SubLevel = 1;
@@ -56,6 +61,10 @@ class SaveData {
     // The digest input: this record's values for every field but the volumes and the digest,
     // sharing the same player list.
     SaveData SaveObjectCreator() const;
+
+    // Adds coins (a negative amount takes them away), stopping at the ends of the range rather
+    // than wrapping round.
+    void AddCoins(int64_t amount);
 
     template <class V>
     void Fields(V& v) {

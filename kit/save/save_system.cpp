@@ -1,6 +1,10 @@
 #include "kit/save/save_system.h"
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <limits>
+#include <system_error>
 
 #include "kit/save/save_data.h"
 #include "kit/shared/shared_utils.h"
@@ -14,18 +18,134 @@ namespace Quillmark::Lumora::Generic {
 namespace {
 
 bool flushToDisk = true;
+// The save file that could not be read at the last load. It may hold good progress that a
+// passing fault hid, so this run never writes over it.
+std::string unreadablePath;
+
 constexpr const char* kTamperWarning = "Save file modification detected, Resetting your progress !";
+constexpr const char* kVolumeKeys[] = {"MusicVolume", "SFXVolume"};
 
 // A save file that cannot be used is kept for inspection rather than destroyed.
 void KeepAside(const std::string& path) {
     std::string target = path + ".corrupt";
-    for (int i = 1; std::filesystem::exists(target); ++i)
+    std::error_code ec;
+    for (int i = 1; std::filesystem::symlink_status(target, ec).type() !=
+                    std::filesystem::file_type::not_found;
+         ++i) {
+        if (ec && ec != std::errc::no_such_file_or_directory) break;
         target = path + ".corrupt-" + std::to_string(i);
+    }
     std::string error;
     if (data::RenameFile(path, target, &error))
-        engine::Log::Warning("The unreadable save file was kept as " + target);
+        engine::Log::Warning("The damaged save file was kept as " + target);
     else
-        engine::Log::Error("The unreadable save file could not be moved aside: " + error);
+        engine::Log::Error("The damaged save file could not be moved aside: " + error);
+}
+
+// The volumes are applied as they are to the mixer; anything but a finite number in 0..1 gets
+// the default.
+float UsableVolume(float volume) {
+    return std::isfinite(volume) && volume >= 0.f && volume <= 1.f ? volume
+                                                                   : SaveData::kDefaultVolume;
+}
+
+bool IsJsonSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+// A volume written as NaN, Infinity or 1e400 is not JSON at all and would make the whole text
+// unreadable, progress included. Such a value becomes null, which the volume check then replaces.
+// Returns whether anything was replaced.
+bool NullBrokenVolumeTokens(std::string& text) {
+    bool replaced = false;
+    for (const char* key : kVolumeKeys) {
+        const std::string quoted = std::string("\"") + key + '"';
+        for (size_t at = text.find(quoted); at != std::string::npos;
+             at = text.find(quoted, at + 1)) {
+            size_t i = at + quoted.size();
+            while (i < text.size() && IsJsonSpace(text[i])) ++i;
+            if (i >= text.size() || text[i] != ':') continue;
+            ++i;
+            while (i < text.size() && IsJsonSpace(text[i])) ++i;
+            size_t end = i;
+            while (end < text.size() && !IsJsonSpace(text[end]) && text[end] != ',' &&
+                   text[end] != '}' && text[end] != '"' && text[end] != '[' && text[end] != '{')
+                ++end;
+            if (end == i) continue;
+            const std::string token = text.substr(i, end - i);
+            if (data::Parse(token, nullptr)) continue;  // a real value; the check decides
+            text.replace(i, end - i, "null");
+            replaced = true;
+        }
+    }
+    return replaced;
+}
+
+// A value for the log, cut short: the file may hold a string of any length there.
+std::string Shown(const data::Json& value) {
+    std::string text = value.dump(-1, ' ', false, data::Json::error_handler_t::replace);
+    constexpr size_t kLongest = 40;
+    if (text.size() <= kLongest) return text;
+    size_t cut = kLongest;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    return text.substr(0, cut) + "...";
+}
+
+// Volumes are outside the digest and carry no progress: an unusable one costs only itself.
+void ReplaceUnusableVolumes(data::Json& json) {
+    if (!json.is_object()) return;
+    for (const char* key : kVolumeKeys) {
+        auto it = json.find(key);
+        if (it == json.end()) continue;
+        if (it->is_number()) {
+            const double v = it->get<double>();
+            if (std::isfinite(v) && v >= 0.0 && v <= 1.0) continue;
+        }
+        engine::Log::Warning(std::string("The saved ") + key + " " + Shown(*it) +
+                             " is not a volume from 0 to 1; the default volume is used.");
+        *it = static_cast<double>(SaveData::kDefaultVolume);
+    }
+}
+
+void Clamp(const char* name, int32_t& value, int32_t lowest, int32_t highest) {
+    if (value >= lowest && value <= highest) return;
+    const int32_t clamped = std::clamp(value, lowest, highest);
+    engine::Log::Warning(std::string("The saved ") + name + " " + std::to_string(value) +
+                         " is out of range; " + std::to_string(clamped) + " is used.");
+    value = clamped;
+}
+
+// The digest vouches that the game wrote these values, not that the game can take them.
+void KeepInRange(SaveData& s) {
+    constexpr int32_t most = std::numeric_limits<int32_t>::max();
+    Clamp("Level", s.Level, 1, most);
+    Clamp("SubLevel", s.SubLevel, 0, most);
+    Clamp("numberOfHurdels", s.numberOfHurdels, 0, most);
+    Clamp("EnemyTeamSize", s.EnemyTeamSize, 0, SaveData::kMaxEnemyTeamSize);
+    Clamp("PlayerTeamSize", s.PlayerTeamSize, 0, SaveData::kMaxPlayerTeamSize);
+}
+
+void RemoveTempFilesOfKilledWrites() {
+    std::string error;
+    const int removed = data::RemoveStaleTempFiles(data::DataDirectory::Path(), &error);
+    if (removed > 0)
+        engine::Log::Info("Removed " + std::to_string(removed) +
+                          (removed == 1 ? " temporary file" : " temporary files") +
+                          " left by interrupted saves.");
+    if (!error.empty()) engine::Log::Warning("Temporary files could not be removed: " + error);
+}
+
+// Reading the JSON into the record: false (with *error) when the content is not a save record.
+bool FillFromText(std::string text, SaveData& record, std::string* error) {
+    std::optional<data::Json> json = data::Parse(text, error);
+    if (!json && NullBrokenVolumeTokens(text)) json = data::Parse(text, nullptr);
+    if (!json) return false;
+    ReplaceUnusableVolumes(*json);
+    SaveData loaded = record;
+    if (!data::FromJson(*json, loaded, error)) return false;
+    if (!loaded.PlayersData) loaded.PlayersData = std::make_shared<PlayerList>();
+    record = loaded;
+    return true;
 }
 
 }  // namespace
@@ -46,18 +166,31 @@ std::string Lumo_SaveSystem::HashGenerator(const std::string& saveContent) {
     return data::Sha256Hex(saveContent);
 }
 
+bool Lumo_SaveSystem::WriteProgress(std::string* error) {
+    SaveData& s = *SaveData::Instance;
+    if (!s.PlayersData) s.PlayersData = std::make_shared<PlayerList>();
+    // JSON has no NaN or infinity; the writer would turn them into null.
+    s.MusicVolume = UsableVolume(s.MusicVolume);
+    s.SFXVolume = UsableVolume(s.SFXVolume);
+    s.hashOfSaveData = HashGenerator(SaveObjectJSON());
+    return data::WriteFileAtomic(GetSavePath(), data::ToJsonText(s), error, flushToDisk);
+}
+
 void Lumo_SaveSystem::SaveProgress() {
     if (!SaveData::Instance) {
         engine::Log::Error("There is no progress to save.");
         return;
     }
-    if (!SaveData::Instance->PlayersData)
-        SaveData::Instance->PlayersData = std::make_shared<PlayerList>();
-    SaveData::Instance->hashOfSaveData = HashGenerator(SaveObjectJSON());
-    const std::string text = data::ToJsonText(*SaveData::Instance);
+    const std::string path = GetSavePath();
+    if (!unreadablePath.empty() && path == unreadablePath) {
+        engine::Log::Warning(
+            "Progress not saved: the save file could not be read at start and is not "
+            "overwritten: " +
+            path);
+        return;
+    }
     std::string error;
-    if (!data::WriteFileAtomic(GetSavePath(), text, &error, flushToDisk))
-        engine::Log::Error("The save file could not be written: " + error);
+    if (!WriteProgress(&error)) engine::Log::Error("The save file could not be written: " + error);
 }
 
 void Lumo_SaveSystem::ResetToDefaults() {
@@ -68,25 +201,34 @@ void Lumo_SaveSystem::ResetToDefaults() {
 void Lumo_SaveSystem::LoadProgress() {
     if (!SaveData::Instance) SaveData::Instance = std::make_shared<SaveData>();
     const std::string path = GetSavePath();
-    if (!std::filesystem::exists(path)) {
-        SaveProgress();
-        Shared::SharedUtils::ShowMessage_Lumo("Game save file successfully created at: " + path);
+    unreadablePath.clear();
+    RemoveTempFilesOfKilledWrites();
+
+    std::string error;
+    const data::PathState state = data::ProbePath(path, &error);
+    if (state == data::PathState::Absent) {
+        if (WriteProgress(&error))
+            Shared::SharedUtils::ShowMessage_Lumo("Game save file successfully created at: " +
+                                                  path);
+        else
+            engine::Log::Error("The save file could not be created: " + error);
         return;
     }
 
-    std::string error;
-    bool usable = false;
-    if (auto text = data::ReadFile(path, &error)) {
-        SaveData loaded = *SaveData::Instance;
-        if (data::FromJsonText(*text, loaded, &error)) {
-            if (!loaded.PlayersData) loaded.PlayersData = std::make_shared<PlayerList>();
-            *SaveData::Instance = loaded;
-            usable = true;
-        }
+    std::optional<std::string> text;
+    if (state == data::PathState::Present) text = data::ReadFile(path, &error);
+    if (!text) {
+        // Nothing was read, so nothing says the file is bad: it stays as it is.
+        unreadablePath = path;
+        engine::Log::Error(
+            "The save file could not be read; it is left untouched and progress is not saved "
+            "in this run: " +
+            error);
+        return;
     }
 
-    if (!usable) {
-        engine::Log::Warning("The save file could not be read: " + error);
+    if (!FillFromText(std::move(*text), *SaveData::Instance, &error)) {
+        engine::Log::Warning("The save file holds no usable progress: " + error);
         KeepAside(path);
         ResetToDefaults();
         SaveProgress();
@@ -96,14 +238,17 @@ void Lumo_SaveSystem::LoadProgress() {
         DeleteProgress();
         SaveProgress();
         engine::Log::Warning(kTamperWarning);
+    } else {
+        KeepInRange(*SaveData::Instance);
     }
     Shared::SharedUtils::ShowMessage_Lumo("Game save file successfully loaded from: " + path);
 }
 
 void Lumo_SaveSystem::DeleteProgress() {
     const std::string path = GetSavePath();
-    if (!std::filesystem::exists(path)) return;
     std::string error;
+    if (data::ProbePath(path, &error) == data::PathState::Absent) return;
+    // Removing never follows a link, so even a link that cannot be looked through goes.
     if (!data::RemoveFile(path, &error))
         engine::Log::Error("The save file could not be deleted: " + error);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Writes the progress record to "SavedGame.json" with a SHA-256 digest of its content, reads it
-// back, and resets the progress when the digest does not match.
+// back, and resets the progress when the digest does not match. A file that cannot be read at
+// all is left untouched, and the saves of that run are skipped rather than written over it.
 #include <string>
 
 namespace Quillmark::Lumora::Generic {
@@ -22,6 +23,8 @@ class Lumo_SaveSystem {
 
   private:
     static std::string GetSavePath();
+    // The digest and the write, without the log line: the callers word the failure.
+    static bool WriteProgress(std::string* error);
     static void ResetToDefaults();
 };
 

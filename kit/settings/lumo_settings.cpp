@@ -177,12 +177,12 @@ std::string LumoSettings::GetYoutubeURL() {
     return Instance().SocialMedia_Youtube;
 }
 
-AdPlacements* LumoSettings::GetPlacementByName(PlacementNames placementName) {
-    auto& list = Instance().AdPlacement;
-    if (!list) return nullptr;
-    for (auto& p : *list)
-        if (p.PlacementName == placementName) return &p;
-    return nullptr;
+std::optional<AdPlacements> LumoSettings::GetPlacementByName(PlacementNames placementName) {
+    const auto& list = Instance().AdPlacement;
+    if (!list) return std::nullopt;
+    for (const auto& p : *list)
+        if (p.PlacementName == placementName) return p;
+    return std::nullopt;
 }
 
 void LumoSettings::OverrideProjectSettings(bool enableTestAds, bool enableAdvertismenets,

@@ -153,7 +153,8 @@ class LumoSettings {
     static std::string GetFacebookURL();
     static std::string GetInstagramURL();
     static std::string GetYoutubeURL();
-    static AdPlacements* GetPlacementByName(PlacementNames placementName);
+    // A copy: the list is replaced when the server's placements arrive.
+    static std::optional<AdPlacements> GetPlacementByName(PlacementNames placementName);
     static void OverrideProjectSettings(bool enableTestAds, bool enableAdvertismenets,
                                         bool enableCrosspromo, bool enableLogs,
                                         Shared::CampaignType campaignType,

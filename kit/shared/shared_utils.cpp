@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <system_error>
 
 #include "platform/core/log.h"
 #include "platform/data/files.h"
@@ -58,7 +59,9 @@ void SharedUtils::ShowError_AL(std::string_view m) {
 std::string SharedUtils::GetSavePath() {
     // The application's data folder is the working directory's "Assets" in the authoring tool;
     // its parent holds "ProjectSettings".
-    const auto dataFolder = std::filesystem::current_path() / "Assets";
+    // A working directory that is gone must not throw; the relative path then simply fails to open.
+    std::error_code ec;
+    const auto dataFolder = std::filesystem::current_path(ec) / "Assets";
     return (dataFolder.parent_path() / "ProjectSettings" / "ProjectMeta.asset").string();
 }
 

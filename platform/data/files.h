@@ -24,4 +24,16 @@ bool RemoveFile(const std::filesystem::path& path, std::string* error);
 bool RenameFile(const std::filesystem::path& from, const std::filesystem::path& to,
                 std::string* error);
 
+// Whether something is at a path. Unknown when the question itself fails (a link loop, a
+// directory that may not be searched, an I/O error): then *error says why, and the caller must
+// not take the path for absent.
+enum class PathState { Absent, Present, Unknown };
+PathState ProbePath(const std::filesystem::path& path, std::string* error);
+
+// Removes the temporary files that WriteFileAtomic leaves behind when the process dies
+// mid-write, in dir only (not below it). Only regular files named exactly as the writer names
+// them are touched, never a link; a file of a live writer (another process, or a write in flight
+// in this one) is kept. Returns how many were removed; *error holds the last failure, if any.
+int RemoveStaleTempFiles(const std::filesystem::path& dir, std::string* error);
+
 }  // namespace data

@@ -1,3 +1,5 @@
+#include <limits>
+#include <ostream>
 #include <set>
 
 #include "arena_fixture.h"
@@ -41,10 +43,49 @@ TEST_F(ArenaTest, MoreThanTheSlotsIsCappedAtTheSlots) {
     SaveData::Instance->PlayerTeamSize = 9;
     Load();
     EXPECT_EQ(ActiveChildren("Hurdles"), 10);
-    EXPECT_EQ(level->EnemyTeamSize, 14);
+    EXPECT_EQ(level->EnemyTeamSize, 12);  // the largest enemy team, though there are 14 places
     EXPECT_EQ(level->PlayerTeamSize, 6);
-    EXPECT_EQ(Children("EnemyTeam").size(), 14u);
+    EXPECT_EQ(Children("EnemyTeam").size(), 12u);
     EXPECT_TRUE(log().Contains("capped"));
+}
+
+struct SavedCounts {
+    const char* name;
+    int hurdles, enemies, team;
+    int expectHurdles, expectEnemies, expectTeam;
+};
+
+void PrintTo(const SavedCounts& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SavedCountsTest : public ArenaTest, public testing::WithParamInterface<SavedCounts> {};
+
+// Counts the digest accepts but the arena cannot hold: the level is built with what it can take.
+TEST_P(SavedCountsTest, AreBoundedBeforeTheLevelIsBuilt) {
+    const SavedCounts& c = GetParam();
+    SaveData::Instance->numberOfHurdels = c.hurdles;
+    SaveData::Instance->EnemyTeamSize = c.enemies;
+    SaveData::Instance->PlayerTeamSize = c.team;
+    Load();
+    EXPECT_EQ(level->numberOfHardels, c.expectHurdles);
+    EXPECT_EQ(ActiveChildren("Hurdles"), c.expectHurdles);
+    EXPECT_EQ(level->EnemyTeamSize, c.expectEnemies);
+    EXPECT_EQ(Children("EnemyTeam").size(), static_cast<size_t>(c.expectEnemies));
+    EXPECT_EQ(level->PlayerTeamSize, c.expectTeam);
+    EXPECT_EQ(Children("PlayerTeam").size(), static_cast<size_t>(c.expectTeam));
+}
+
+INSTANTIATE_TEST_SUITE_P(Saves, SavedCountsTest,
+                         testing::Values(SavedCounts{"huge", 1000000, 13, 7, 10, 12, 6},
+                                         SavedCounts{"negative", -5, -3, -2, 0, 0, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ArenaTest, CoinsStopAtTheTopOfTheirRange) {
+    Load();
+    SaveData::Instance->Coins = std::numeric_limits<int32_t>::max() - 5;
+    level->GameWin();
+    EXPECT_EQ(SaveData::Instance->Coins, std::numeric_limits<int32_t>::max());
 }
 
 struct WinCase {

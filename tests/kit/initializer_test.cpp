@@ -197,7 +197,7 @@ TEST_F(InitializerTest, EmptyDataReplacesPlacementsWithAnEmptyList) {
     server.Set(kPlacements, {200, R"({"Data":[]})"});
     Run();
     EXPECT_TRUE(Settings().AdPlacement->empty());
-    EXPECT_EQ(LumoSettings::GetPlacementByName(PlacementNames::MainMenu), nullptr);
+    EXPECT_FALSE(LumoSettings::GetPlacementByName(PlacementNames::MainMenu));
 }
 
 TEST_F(InitializerTest, UdpBuildSendsUdpWhileTheSharedPlatformIsGoogle) {

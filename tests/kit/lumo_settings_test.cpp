@@ -60,7 +60,7 @@ TEST_F(LumoSettingsTest, PackagedAssetIsADevelopmentBuildWithEveryPlacement) {
     std::string error;
     EXPECT_TRUE(s.ValidateSignature(s.UserSignature, error)) << error;
     for (int i = 0; i < Quillmark::Shared::EnumCount<PlacementNames>(); ++i)
-        EXPECT_NE(LumoSettings::GetPlacementByName(static_cast<PlacementNames>(i)), nullptr) << i;
+        EXPECT_TRUE(LumoSettings::GetPlacementByName(static_cast<PlacementNames>(i))) << i;
     auto logo = LumoSettings::GetBrandLogo();
     ASSERT_TRUE(logo);
     EXPECT_GT(logo->image.width, 0);
@@ -111,10 +111,10 @@ TEST_F(LumoSettingsTest, PlacementsLookupAndOverrides) {
                       {false, PlacementNames::PauseScreen, PlacementTypes::CrossPromo}});
     LumoSettings::OverridePlacements(list);
     EXPECT_EQ(LumoSettings::Instance().AdPlacement, list);  // the list itself
-    auto* p = LumoSettings::GetPlacementByName(PlacementNames::PauseScreen);
-    ASSERT_NE(p, nullptr);
+    auto p = LumoSettings::GetPlacementByName(PlacementNames::PauseScreen);
+    ASSERT_TRUE(p);
     EXPECT_TRUE(p->Use);  // the earlier of two
-    EXPECT_EQ(LumoSettings::GetPlacementByName(PlacementNames::MainMenu), nullptr);
+    EXPECT_FALSE(LumoSettings::GetPlacementByName(PlacementNames::MainMenu));
 
     LumoSettings::OverrideProjectSettings(true, true, true, true,
                                           Quillmark::Shared::CampaignType::BrandCampaign,
@@ -128,6 +128,25 @@ TEST_F(LumoSettingsTest, PlacementsLookupAndOverrides) {
     s.VideoAds = {"a", "b"};
     LumoSettings::ResetAdvertisementsData();
     EXPECT_TRUE(s.Icon.empty() && s.VideoAds.empty() && s.VideoAds.capacity() == 0);
+}
+
+// The configuration reply replaces the placement list while a screen may still hold what it
+// looked up.
+TEST_F(LumoSettingsTest, ALookedUpPlacementOutlivesTheListItCameFrom) {
+    UseAsset(nullptr);
+    LumoSettings::OverridePlacements(std::make_shared<PlacementList>(
+        PlacementList{{true, PlacementNames::PlayerSelection, PlacementTypes::CrossPromo},
+                      {true, PlacementNames::MainMenu, PlacementTypes::Both}}));
+    auto p = LumoSettings::GetPlacementByName(PlacementNames::PlayerSelection);
+    ASSERT_TRUE(p);
+    LumoSettings::OverridePlacements(std::make_shared<PlacementList>());
+    // A list of the same size is likely to be given the storage the old one released.
+    const PlacementList reuse(
+        2, AdPlacements(false, PlacementNames::MainMenu, PlacementTypes::Network));
+    EXPECT_TRUE(p->Use);
+    EXPECT_EQ(p->PlacementName, PlacementNames::PlayerSelection);
+    EXPECT_EQ(p->PlacementType, PlacementTypes::CrossPromo);
+    EXPECT_FALSE(reuse.front().Use);
 }
 
 TEST_F(LumoSettingsTest, SignatureValidationBounds) {

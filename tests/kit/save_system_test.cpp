@@ -1,5 +1,16 @@
 #include "kit/save/save_system.h"
 
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <ostream>
 #include <regex>
 
 #include "platform/data/json_mapper.h"
@@ -8,6 +19,7 @@
 using namespace Quillmark::Lumora::Generic;
 using testing_support::ReadText;
 using testing_support::WriteText;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -220,6 +232,264 @@ TEST_F(SaveSystemTest, SaveIntoAMissingDirectoryFailsWithALogLine) {
     std::filesystem::create_directory(SavePath());  // a directory where the file should be
     Lumo_SaveSystem::SaveProgress();
     EXPECT_TRUE(log().Contains("The save file could not be written"));
+}
+
+TEST_F(SaveSystemTest, FirstWriteThatFailsIsNotReportedAsCreated) {
+    // The data directory is a plain file, so the save file cannot be made in it.
+    fs::remove_all(dataDir().path());
+    WriteText(dataDir().path(), "not a directory");
+    Launch();
+    EXPECT_FALSE(log().Contains("successfully created"));
+    EXPECT_TRUE(log().Contains("The save file could not be created: "));
+    EXPECT_EQ(SaveData::Instance->Level, 1);
+}
+
+// What is at each name in the data directory: its type, and its content or link target.
+std::map<std::string, std::string> Snapshot(const fs::path& dir) {
+    std::map<std::string, std::string> out;
+    for (const auto& e : fs::directory_iterator(dir)) {
+        const auto type = e.symlink_status().type();
+        std::string what = std::to_string(static_cast<int>(type)) + ":";
+        if (type == fs::file_type::symlink) what += fs::read_symlink(e.path()).string();
+        if (type == fs::file_type::regular) what += ReadText(e.path());
+        out[e.path().filename().string()] = what;
+    }
+    return out;
+}
+
+// Opening any file fails with EMFILE while it lives: the lowest free descriptor is the limit.
+class NoFreeDescriptors {
+  public:
+    NoFreeDescriptors() {
+        ::getrlimit(RLIMIT_NOFILE, &saved_);
+        const int lowest = ::open("/dev/null", O_RDONLY);
+        ::close(lowest);
+        rlimit tight = saved_;
+        tight.rlim_cur = static_cast<rlim_t>(lowest);
+        ::setrlimit(RLIMIT_NOFILE, &tight);
+    }
+    ~NoFreeDescriptors() { ::setrlimit(RLIMIT_NOFILE, &saved_); }
+
+  private:
+    rlimit saved_{};
+};
+
+struct Unreadable {
+    const char* name;
+    // Turns the good save file into one that cannot be read, and back.
+    std::function<void(const fs::path& save)> spoil;
+    std::function<void(const fs::path& save, const std::string& good)> heal;
+    bool noDescriptors = false;
+    bool needsNonRoot = false;
+};
+
+void PrintTo(const Unreadable& c, std::ostream* os) {
+    *os << c.name;
+}
+
+// The fault has passed: the good file is back in its place.
+void PutBack(const fs::path& save, const std::string& good) {
+    fs::remove(save);
+    WriteText(save, good);
+}
+
+class UnreadableSaveTest : public SaveSystemTest, public testing::WithParamInterface<Unreadable> {};
+
+TEST_P(UnreadableSaveTest, IsLeftUntouchedAndNotOverwrittenThisRun) {
+    const Unreadable& c = GetParam();
+    if (c.needsNonRoot && ::geteuid() == 0) GTEST_SKIP() << "root ignores permissions";
+    Launch();
+    SaveData::Instance->Coins = 40;
+    SaveData::Instance->Level = 3;
+    Lumo_SaveSystem::SaveProgress();
+    const std::string good = ReadText(SavePath());
+    c.spoil(SavePath());
+    const auto before = Snapshot(dataDir().path());
+    {
+        std::optional<NoFreeDescriptors> limit;
+        if (c.noDescriptors) limit.emplace();
+        Launch();
+    }
+    EXPECT_TRUE(log().Contains("The save file could not be read; it is left untouched"));
+    EXPECT_FALSE(log().Contains("holds no usable progress"));
+    EXPECT_FALSE(log().Contains(kTamper));
+    EXPECT_FALSE(log().Contains("successfully loaded"));
+    EXPECT_EQ(SaveData::Instance->Coins, 0);  // played from the defaults meanwhile
+    // Saving in the same run is skipped, even once the fault has passed.
+    SaveData::Instance->Coins = 5;
+    Lumo_SaveSystem::SaveProgress();
+    EXPECT_TRUE(log().Contains("Progress not saved: the save file could not be read at start"));
+    EXPECT_EQ(Snapshot(dataDir().path()), before);
+
+    if (c.heal) c.heal(SavePath(), good);
+    Launch();
+    EXPECT_EQ(SaveData::Instance->Coins, 40);
+    EXPECT_EQ(SaveData::Instance->Level, 3);
+    Lumo_SaveSystem::SaveProgress();  // a readable file lifts the stop
+    EXPECT_EQ(log().Count("Progress not saved"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, UnreadableSaveTest,
+    testing::Values(
+        Unreadable{"link_loop",
+                   [](const fs::path& save) {
+                       fs::remove(save);
+                       fs::create_symlink(save.filename(), save);
+                   },
+                   PutBack},
+        Unreadable{"directory",
+                   [](const fs::path& save) {
+                       fs::remove(save);
+                       fs::create_directory(save);
+                   },
+                   PutBack},
+        Unreadable{"pipe",
+                   [](const fs::path& save) {
+                       fs::remove(save);
+                       ::mkfifo(save.c_str(), 0600);
+                   },
+                   PutBack},
+        Unreadable{"too_many_open_files", [](const fs::path&) {}, nullptr, true},
+        Unreadable{"no_permission", [](const fs::path& save) { ::chmod(save.c_str(), 0); },
+                   [](const fs::path& save, const std::string&) { ::chmod(save.c_str(), 0644); },
+                   false, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SaveSystemTest, ResetRemovesEvenALinkLoop) {
+    fs::create_symlink("SavedGame.json", SavePath());
+    Lumo_SaveSystem::DeleteProgress();
+    EXPECT_FALSE(fs::is_symlink(SavePath()));
+    Launch();
+    EXPECT_TRUE(log().Contains("successfully created"));
+}
+
+struct BadVolume {
+    const char* name;
+    const char* value;
+};
+
+void PrintTo(const BadVolume& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class BadVolumeTest : public SaveSystemTest, public testing::WithParamInterface<BadVolume> {};
+
+TEST_P(BadVolumeTest, CostsOnlyThatVolume) {
+    Launch();
+    SaveData::Instance->Coins = 40;
+    SaveData::Instance->MusicVolume = 0.5f;
+    SaveData::Instance->SFXVolume = 0.25f;
+    Lumo_SaveSystem::SaveProgress();
+    EditFile("\"MusicVolume\": 0.5", std::string("\"MusicVolume\": ") + GetParam().value);
+    Launch();
+    EXPECT_FALSE(log().Contains(kTamper));
+    EXPECT_TRUE(log().Contains("The saved MusicVolume"));
+    EXPECT_EQ(SaveData::Instance->Coins, 40);
+    EXPECT_FLOAT_EQ(SaveData::Instance->MusicVolume, 1.f);
+    EXPECT_FLOAT_EQ(SaveData::Instance->SFXVolume, 0.25f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, BadVolumeTest,
+                         testing::Values(BadVolume{"text", "\"loud\""}, BadVolume{"null", "null"},
+                                         BadVolume{"nan", "NaN"},
+                                         BadVolume{"infinity", "-Infinity"},
+                                         BadVolume{"overflow", "1e400"},
+                                         BadVolume{"above_one", "7.5"},
+                                         BadVolume{"negative", "-0.5"}, BadVolume{"list", "[0.5]"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SaveSystemTest, NonFiniteVolumesAreNeverWritten) {
+    Launch();
+    SaveData::Instance->Coins = 40;
+    SaveData::Instance->MusicVolume = std::nanf("");
+    SaveData::Instance->SFXVolume = -INFINITY;
+    Lumo_SaveSystem::SaveProgress();
+    EXPECT_EQ(FileJson()["MusicVolume"], 1.0);
+    EXPECT_EQ(FileJson()["SFXVolume"], 1.0);
+    Launch();
+    EXPECT_EQ(SaveData::Instance->Coins, 40);
+    EXPECT_FALSE(log().Contains("MusicVolume"));
+}
+
+struct OutOfRange {
+    const char* name;
+    int32_t SaveData::*field;
+    int32_t saved;
+    int32_t loaded;
+};
+
+void PrintTo(const OutOfRange& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class OutOfRangeTest : public SaveSystemTest, public testing::WithParamInterface<OutOfRange> {};
+
+// A record the game wrote itself, digest and all, may still hold what the game cannot take.
+TEST_P(OutOfRangeTest, LoadsInsideTheRangeTheGameTakes) {
+    const OutOfRange& c = GetParam();
+    Launch();
+    SaveData::Instance->Coins = 40;
+    (*SaveData::Instance).*c.field = c.saved;
+    Lumo_SaveSystem::SaveProgress();
+    Launch();
+    EXPECT_FALSE(log().Contains(kTamper));
+    EXPECT_EQ(SaveData::Instance->Coins, 40);
+    EXPECT_EQ((*SaveData::Instance).*c.field, c.loaded);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, OutOfRangeTest,
+    testing::Values(OutOfRange{"level_zero", &SaveData::Level, 0, 1},
+                    OutOfRange{"level_negative", &SaveData::Level, INT_MIN, 1},
+                    OutOfRange{"sublevel_negative", &SaveData::SubLevel, -1, 0},
+                    OutOfRange{"sublevel_zero_is_fine", &SaveData::SubLevel, 0, 0},
+                    OutOfRange{"hurdles_negative", &SaveData::numberOfHurdels, -3, 0},
+                    OutOfRange{"enemies_many", &SaveData::EnemyTeamSize, INT_MAX, 12},
+                    OutOfRange{"enemies_negative", &SaveData::EnemyTeamSize, -2, 0},
+                    OutOfRange{"team_many", &SaveData::PlayerTeamSize, 9, 6},
+                    OutOfRange{"team_negative", &SaveData::PlayerTeamSize, -1, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SaveDataTest, CoinsSaturateInsteadOfWrapping) {
+    const struct {
+        int32_t coins;
+        int64_t add;
+        int32_t expected;
+    } cases[] = {
+        {10, 20, 30},
+        {10, -3, 7},
+        {INT_MAX - 5, 20, INT_MAX},
+        {INT_MIN + 5, -20, INT_MIN},
+        {0, INT64_MAX, INT_MAX},
+        {0, INT64_MIN, INT_MIN},
+    };
+    for (const auto& c : cases) {
+        SaveData s;
+        s.Coins = c.coins;
+        s.AddCoins(c.add);
+        EXPECT_EQ(s.Coins, c.expected) << c.coins << " + " << c.add;
+    }
+}
+
+// The pid of a process that has ended.
+pid_t DeadPid() {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    return child;
+}
+
+TEST_F(SaveSystemTest, StartRemovesTemporaryFilesOfKilledWrites) {
+    const std::string dead = std::to_string(DeadPid());
+    const std::vector<std::string> stale = {".SavedGame.json.tmp-" + dead + "-3-0",
+                                            ".Preferences.json.tmp-" + dead + "-0-1"};
+    for (const auto& name : stale) WriteText(dataDir() / name, "{\"Coins\": 1");
+    WriteText(dataDir() / "SavedGame.json.tmp-1-2-3", "not ours");
+    Launch();
+    for (const auto& name : stale) EXPECT_FALSE(fs::exists(dataDir() / name)) << name;
+    EXPECT_TRUE(fs::exists(dataDir() / "SavedGame.json.tmp-1-2-3"));
+    EXPECT_TRUE(log().Contains("Removed 2 temporary files"));
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include "kit/shared/shared_utils.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "kit/shared/json_helper.h"
 #include "support/engine_fixture.h"
@@ -86,6 +89,17 @@ TEST(JsonHelperTest, ReadsTheWrappedArray) {
         EXPECT_FALSE(JsonHelper::FromJson<Item>(bad, &error)) << bad;
         EXPECT_FALSE(error.empty()) << bad;
     }
+}
+
+TEST(ProjectMetaTest, AWorkingDirectoryThatIsGoneGivesNoMeta) {
+    const auto previous = std::filesystem::current_path();
+    testing_support::TempDir gone;
+    ASSERT_EQ(::chdir(gone.path().c_str()), 0);
+    std::filesystem::remove(gone.path());
+    std::optional<Quillmark::Shared::ProjectMeta> meta;
+    EXPECT_NO_THROW(meta = SharedUtils::GetMeta());
+    EXPECT_FALSE(meta);
+    std::filesystem::current_path(previous);
 }
 
 }  // namespace

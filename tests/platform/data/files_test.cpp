@@ -4,14 +4,17 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <ostream>
 #include <set>
 #include <string>
+#include <thread>
 
 #include "temp_dir.h"
 
@@ -151,7 +154,8 @@ TEST(FilesTest, FailedWriteOfTheContentKeepsTheOldFile) {
 TEST(FilesTest, ReadFailuresAreReportedWithThePath) {
     TempDir dir;
     fs::create_directory(dir / "folder");
-    for (const fs::path& path : {dir / "missing.json", dir / "folder"}) {
+    ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);  // would block an ordinary open
+    for (const fs::path& path : {dir / "missing.json", dir / "folder", dir / "pipe"}) {
         std::string error;
         EXPECT_FALSE(data::ReadFile(path, &error));
         EXPECT_NE(error.find(path.string()), std::string::npos) << error;
@@ -172,6 +176,102 @@ TEST(FilesTest, RemoveAndRename) {
     ASSERT_TRUE(data::RemoveFile(dir / "b", &error)) << error;
     EXPECT_FALSE(fs::exists(dir / "b"));
     EXPECT_TRUE(data::RemoveFile(dir / "b", &error)) << "an absent file counts as removed";
+}
+
+TEST(FilesTest, ProbeTellsAbsentFromUnknown) {
+    TempDir dir;
+    Put(dir / "file", "x");
+    fs::create_directory(dir / "folder");
+    fs::create_symlink("nowhere", dir / "dangling");
+    fs::create_symlink("loop", dir / "loop");
+    const struct {
+        fs::path path;
+        data::PathState expected;
+    } cases[] = {
+        {dir / "missing", data::PathState::Absent},
+        {dir / "file", data::PathState::Present},
+        {dir / "folder", data::PathState::Present},
+        {dir / "dangling", data::PathState::Absent},
+        {dir / "file" / "below", data::PathState::Absent},
+        {dir / "loop", data::PathState::Unknown},
+        {dir / "loop" / "below", data::PathState::Unknown},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_EQ(data::ProbePath(c.path, &error), c.expected) << c.path;
+        if (c.expected == data::PathState::Unknown) {
+            EXPECT_NE(error.find(c.path.string()), std::string::npos) << error;
+        }
+    }
+}
+
+// The pid of a process that has ended.
+pid_t DeadPid() {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    return child;
+}
+
+TEST(FilesTest, StaleTemporaryFilesAreRemovedAndNothingElse) {
+    TempDir dir;
+    TempDir outside;
+    const std::string dead = std::to_string(DeadPid());
+    const std::string self = std::to_string(::getpid());
+    const std::set<std::string> stale = {
+        ".save.json.tmp-" + dead + "-0-0",
+        ".save.json.tmp-" + self + "-7-1",  // an earlier run that had this process id
+        ".a.tmp-b.tmp-" + dead + "-12-15",
+    };
+    const std::set<std::string> kept = {
+        "save.json",
+        ".save.json.tmp-1-0-0",  // a writer that is still running
+        "save.json.tmp-" + dead + "-0-0",
+        ".tmp-" + dead + "-0-0",
+        ".save.json.tmp-" + dead + "-0",
+        ".save.json.tmp-" + dead + "-0-x",
+        ".save.json.tmp-" + dead + "-0-0.bak",
+        ".save.json.corrupt",
+    };
+    for (const auto& name : stale) Put(dir / name, "partial");
+    for (const auto& name : kept) Put(dir / name, "keep");
+    // Named like ours, but a link and a directory: never ours, never followed.
+    Put(outside / "target", "elsewhere");
+    fs::create_symlink(outside / "target", dir / (".link.tmp-" + dead + "-0-0"));
+    fs::create_directory(dir / (".dir.tmp-" + dead + "-0-0"));
+    Put(dir / (".dir.tmp-" + dead + "-0-0") / (".x.tmp-" + dead + "-0-0"), "below");
+
+    std::string error;
+    EXPECT_EQ(data::RemoveStaleTempFiles(dir.path(), &error), 3) << error;
+    EXPECT_EQ(error, "");
+    std::set<std::string> expected = kept;
+    expected.insert(".link.tmp-" + dead + "-0-0");
+    expected.insert(".dir.tmp-" + dead + "-0-0");
+    EXPECT_EQ(Names(dir.path()), expected);
+    EXPECT_EQ(Get(outside / "target"), "elsewhere");
+    EXPECT_TRUE(fs::exists(dir / (".dir.tmp-" + dead + "-0-0") / (".x.tmp-" + dead + "-0-0")));
+
+    EXPECT_EQ(data::RemoveStaleTempFiles(dir / "absent", &error), 0);
+}
+
+TEST(FilesTest, CleanUpNeverTakesAWriteInFlight) {
+    TempDir dir;
+    const std::string content(4 << 20, 'x');  // long enough for the clean-up to see the temp file
+    std::atomic<bool> writing{true};
+    std::atomic<int> removed{0};
+    std::thread cleaner([&] {
+        while (writing) removed += data::RemoveStaleTempFiles(dir.path(), nullptr);
+    });
+    int failed = 0;
+    for (int i = 0; i < 20; ++i) {
+        std::string error;
+        if (!data::WriteFileAtomic(dir / "save.json", content, &error, false)) ++failed;
+    }
+    writing = false;
+    cleaner.join();
+    EXPECT_EQ(failed, 0);
+    EXPECT_EQ(removed, 0);
+    EXPECT_EQ(Names(dir.path()), std::set<std::string>{"save.json"});
 }
 
 }  // namespace
