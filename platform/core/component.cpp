@@ -60,6 +60,17 @@ void Behaviour::Invoke(std::function<void()> call, float delaySeconds, std::stri
     Engine::Current().AddInvoke(this, std::move(call), delaySeconds, std::move(invokeName));
 }
 
+void Behaviour::InvokeRepeating(std::function<void()> call, float delaySeconds, float rateSeconds,
+                                std::string invokeName) {
+    if (IsDestroyed()) return;
+    if (!(rateSeconds > 0)) {
+        Log::Error("A repeating call on '" + name() + "' needs a rate above 0.");
+        return;
+    }
+    Engine::Current().AddInvoke(this, std::move(call), delaySeconds, std::move(invokeName),
+                                rateSeconds);
+}
+
 void Behaviour::CancelInvoke() {
     Engine::Current().CancelInvokes(this, nullptr);
 }

@@ -67,8 +67,11 @@ class Behaviour : public Component {
     void StopCoroutine(const RoutineHandle& handle);
     void StopAllCoroutines();
 
-    // Delayed call in game time.
+    // Delayed call in game time; a repeating one runs every rateSeconds after the first, until
+    // cancelled.
     void Invoke(std::function<void()> call, float delaySeconds, std::string name = {});
+    void InvokeRepeating(std::function<void()> call, float delaySeconds, float rateSeconds,
+                         std::string name = {});
     void CancelInvoke();
     void CancelInvoke(const std::string& name);
     bool IsInvoking(const std::string& name) const;

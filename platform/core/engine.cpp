@@ -27,15 +27,14 @@ Engine::Engine() {
 }
 
 Engine::~Engine() {
-    // Tear down without callbacks into half-destroyed state: stop routines first.
-    for (auto& r : routines_)
-        if (r->handle) {
-            r->handle.destroy();
-            r->handle = {};
-        }
-    routines_.clear();
+    // Tear down without callbacks into half-destroyed state: stop routines first, and again
+    // after the objects, for any that their OnDisable or OnDestroy started.
+    scheduler_.Clear();
+    invoker_.Clear();
     for (auto& o : objects_)
         if (!o->IsDestroyed() && !o->transform()->parent()) DestroyNow(o.get());
+    scheduler_.Clear();
+    invoker_.Clear();
     objects_.clear();
     graveyard_.clear();
     // The objects are gone; now the services they used, newest first.
@@ -210,7 +209,9 @@ void Engine::Step(double realDeltaSeconds) {
         Behaviour* b = behaviours_[i];
         if (b->started_ && b->isActiveAndEnabled()) b->Update();
     }
-    RunRoutines();
+    scheduler_.Run();
+    invoker_.Run();
+    RunDelayedDestroys();
     const size_t lateCount = behaviours_.size();
     for (size_t i = 0; i < lateCount; ++i) {
         Behaviour* b = behaviours_[i];
@@ -349,120 +350,20 @@ void Engine::SwitchScene(const std::string& name) {
     activeSceneChanged_.Invoke(previous, activeScene_);
 }
 
-// ---- routines ------------------------------------------------------------------------------
+// ---- delayed destruction -------------------------------------------------------------------
 
-RoutineHandle Engine::StartRoutine(Behaviour* owner, Routine routine) {
-    if (!routine.Valid()) return {};
-    auto s = std::make_shared<RoutineState>();
-    s->handle = routine.Release();
-    s->owner = owner;
-    if (owner) s->ownerAlive = owner->weak_from_this();
-    s->handle.promise().state = s.get();
-    routines_.push_back(s);
-    ResumeRoutine(s);
-    return RoutineHandle(s);
-}
-
-void Engine::ResumeRoutine(const std::shared_ptr<RoutineState>& s) {
-    s->running = true;
-    s->handle.promise().resumeWhen = nullptr;
-    s->handle.resume();
-    s->running = false;
-    s->suspendedFrame = time_.frameCount;
-    if (s->handle.done() || s->stopRequested) FinishRoutine(*s);
-}
-
-void Engine::FinishRoutine(RoutineState& s) {
-    if (s.finished) return;
-    if (s.running) {
-        // Stopped from inside itself: the frame is destroyed once it suspends.
-        s.stopRequested = true;
-        return;
+void Engine::RunDelayedDestroys() {
+    if (delayedDestroys_.empty()) return;
+    auto pending = std::move(delayedDestroys_);
+    delayedDestroys_.clear();
+    for (auto& d : pending) {
+        auto target = d.target.lock();
+        if (!target || target->IsDestroyed()) continue;
+        if (time_.time + kDelayEpsilon >= d.at)
+            DestroyNow(target.get());
+        else
+            delayedDestroys_.push_back(std::move(d));
     }
-    s.finished = true;
-    if (s.handle) s.handle.destroy();
-    s.handle = {};
-}
-
-void Engine::StopRoutine(const RoutineHandle& handle) {
-    if (auto s = handle.State().lock()) FinishRoutine(*s);
-}
-
-void Engine::StopRoutines(const Behaviour* owner) {
-    for (auto& s : routines_)
-        if (s->owner == owner && !s->finished) FinishRoutine(*s);
-}
-
-void Engine::RunRoutines() {
-    if (!routines_.empty()) {
-        auto snapshot = routines_;
-        for (auto& s : snapshot) {
-            if (s->finished || s->running) continue;
-            if (s->owner &&
-                (s->ownerAlive.expired() || !s->owner->gameObject()->activeInHierarchy() ||
-                 s->owner->IsDestroyed())) {
-                FinishRoutine(*s);
-                continue;
-            }
-            if (s->suspendedFrame >= time_.frameCount) continue;  // every wait takes a frame
-            auto& when = s->handle.promise().resumeWhen;
-            if (when && !when()) continue;
-            if (s->finished) continue;
-            ResumeRoutine(s);
-        }
-        routines_.erase(
-            std::remove_if(routines_.begin(), routines_.end(),
-                           [](const std::shared_ptr<RoutineState>& s) { return s->finished; }),
-            routines_.end());
-    }
-    if (!invokes_.empty()) {
-        auto snapshot = invokes_;
-        invokes_.clear();
-        std::vector<Invocation> keep;
-        for (auto& inv : snapshot) {
-            if (inv.ownerAlive.expired() || IsAlive(inv.owner) == false) continue;
-            if (time_.time + kDelayEpsilon >= inv.at)
-                inv.call();
-            else
-                keep.push_back(std::move(inv));
-        }
-        // Calls added while firing were appended to invokes_; keep both.
-        keep.insert(keep.end(), std::make_move_iterator(invokes_.begin()),
-                    std::make_move_iterator(invokes_.end()));
-        invokes_ = std::move(keep);
-    }
-    if (!delayedDestroys_.empty()) {
-        auto pending = std::move(delayedDestroys_);
-        delayedDestroys_.clear();
-        for (auto& d : pending) {
-            auto target = d.target.lock();
-            if (!target || target->IsDestroyed()) continue;
-            if (time_.time + kDelayEpsilon >= d.at)
-                DestroyNow(target.get());
-            else
-                delayedDestroys_.push_back(std::move(d));
-        }
-    }
-}
-
-void Engine::AddInvoke(Behaviour* owner, std::function<void()> call, float delay,
-                       std::string name) {
-    invokes_.push_back({owner, owner->weak_from_this(), time_.time + std::max(0.f, delay),
-                        std::move(call), std::move(name)});
-}
-
-void Engine::CancelInvokes(const Behaviour* owner, const std::string* name) {
-    invokes_.erase(std::remove_if(invokes_.begin(), invokes_.end(),
-                                  [&](const Invocation& inv) {
-                                      return inv.owner == owner && (!name || inv.name == *name);
-                                  }),
-                   invokes_.end());
-}
-
-bool Engine::IsInvoking(const Behaviour* owner, const std::string& name) const {
-    return std::any_of(invokes_.begin(), invokes_.end(), [&](const Invocation& inv) {
-        return inv.owner == owner && (name.empty() || inv.name == name);
-    });
 }
 
 void Engine::SetApplicationPaused(bool paused) {

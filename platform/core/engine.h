@@ -12,7 +12,9 @@
 
 #include "platform/core/event.h"
 #include "platform/core/game_object.h"
+#include "platform/core/invoker.h"
 #include "platform/core/routine.h"
+#include "platform/core/scheduler.h"
 #include "platform/core/services.h"
 #include "platform/core/time.h"
 
@@ -39,16 +41,6 @@ class AsyncOperation {
   private:
     friend class Engine;
     std::string scene;
-};
-
-struct RoutineState {
-    Routine::Handle handle;
-    Behaviour* owner = nullptr;
-    std::weak_ptr<const Object> ownerAlive;
-    long suspendedFrame = 0;
-    bool finished = false;
-    bool running = false;
-    bool stopRequested = false;
 };
 
 class Engine {
@@ -119,12 +111,24 @@ class Engine {
     Event<Scene, Scene>& activeSceneChanged() { return activeSceneChanged_; }
 
     // Routines and delayed calls.
-    RoutineHandle StartRoutine(Behaviour* owner, Routine routine);
-    void StopRoutine(const RoutineHandle& handle);
-    void StopRoutines(const Behaviour* owner);
-    void AddInvoke(Behaviour* owner, std::function<void()> call, float delay, std::string name);
-    void CancelInvokes(const Behaviour* owner, const std::string* name);
-    bool IsInvoking(const Behaviour* owner, const std::string& name) const;
+    Scheduler& scheduler() { return scheduler_; }
+    Invoker& invoker() { return invoker_; }
+    RoutineHandle StartRoutine(Behaviour* owner, Routine routine) {
+        return scheduler_.Start(owner, std::move(routine));
+    }
+    void StopRoutine(const RoutineHandle& handle) { scheduler_.Stop(handle); }
+    void StopRoutines(const Behaviour* owner) { scheduler_.StopAll(owner); }
+    // A rate of 0 calls once.
+    void AddInvoke(Behaviour* owner, std::function<void()> call, float delay, std::string name,
+                   float rate = 0) {
+        invoker_.Add(owner, std::move(call), delay, rate, std::move(name));
+    }
+    void CancelInvokes(const Behaviour* owner, const std::string* name) {
+        invoker_.Cancel(owner, name);
+    }
+    bool IsInvoking(const Behaviour* owner, const std::string& name) const {
+        return invoker_.IsInvoking(owner, name);
+    }
 
     void SetApplicationPaused(bool paused);
 
@@ -138,15 +142,13 @@ class Engine {
     friend class GameObject;
     void RunFixedSteps();
     void StartPending();
-    void RunRoutines();
+    void RunDelayedDestroys();
     void RunSystems(Phase phase);
     void EndOfFrame();
     void DestroyNow(Object* target);
     void DestroyObjectTree(GameObject* object);
     void DestroyComponent(Component* component);
     void SwitchScene(const std::string& name);
-    void FinishRoutine(RoutineState& s);
-    void ResumeRoutine(const std::shared_ptr<RoutineState>& s);
 
     TimeState time_;
     bool quitRequested_ = false;
@@ -166,15 +168,8 @@ class Engine {
     std::vector<System> systems_;
     uint64_t lastSystemId_ = 0;
 
-    std::vector<std::shared_ptr<RoutineState>> routines_;
-    struct Invocation {
-        Behaviour* owner;
-        std::weak_ptr<const Object> ownerAlive;
-        double at;
-        std::function<void()> call;
-        std::string name;
-    };
-    std::vector<Invocation> invokes_;
+    Scheduler scheduler_{time_};
+    Invoker invoker_{time_};
     struct DelayedDestroy {
         std::weak_ptr<Object> target;
         double at;

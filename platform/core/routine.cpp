@@ -1,10 +1,10 @@
 #include "platform/core/routine.h"
 
-#include <exception>
+#include <stdexcept>
 #include <string>
 
-#include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/core/scheduler.h"
 #include "platform/core/time.h"
 
 namespace engine {
@@ -12,16 +12,23 @@ namespace engine {
 namespace {
 // Waits are given in float seconds; their rounding must not cost a whole extra frame.
 constexpr double kEpsilon = 1e-5;
+}  // namespace
+
+namespace detail {
+
+bool LinkChild(RoutinePromise* child) {
+    RoutineState* chain = child->chain_;
+    chain->innermost = child;
+    return !chain->stopRequested;
 }
 
-bool RoutineHandle::IsRunning() const {
-    auto s = state_.lock();
-    return s && !s->finished;
+void EmptyTaskAwaited() {
+    throw std::logic_error("a routine awaited an empty task");
 }
 
-void Routine::promise_type::unhandled_exception() {
+void LogRoutineError(std::exception_ptr error) {
     try {
-        throw;
+        std::rethrow_exception(error);
     } catch (const std::exception& e) {
         Log::Error(std::string("A routine stopped on an error: ") + e.what());
     } catch (...) {
@@ -29,30 +36,49 @@ void Routine::promise_type::unhandled_exception() {
     }
 }
 
-bool Routine::promise_type::ChildAwaiter::await_suspend(Handle h) {
-    RoutineState* parent = h.promise().state;
-    Behaviour* owner = parent ? parent->owner : nullptr;
-    RoutineHandle child_handle = Engine::Current().StartRoutine(owner, std::move(child));
-    if (child_handle.IsDone()) return false;  // finished at once: carry on without a frame
-    started = child_handle.State();
-    auto s = started;
-    h.promise().resumeWhen = [s] { return RoutineHandle(s).IsDone(); };
-    return true;
+}  // namespace detail
+
+bool RoutineHandle::IsRunning() const {
+    auto s = state_.lock();
+    return s && !s->finished;
 }
 
-void WaitForSeconds::await_suspend(Routine::Handle h) {
+void RoutinePromise::unhandled_exception() {
+    // It goes on into the awaiting routine, as from a function; the outermost one logs it.
+    if (awaiter_)
+        error_ = std::current_exception();
+    else
+        detail::LogRoutineError(std::current_exception());
+}
+
+std::coroutine_handle<> RoutinePromise::FinalAwaiter::await_suspend(
+    std::coroutine_handle<>) noexcept {
+    RoutinePromise* p = promise;
+    RoutinePromise* parent = p->awaiter_;
+    if (!parent) return std::noop_coroutine();  // the scheduler sees the chain has ended
+    RoutineState* chain = p->chain_;
+    if (chain->stopRequested) {
+        // The chain ends here; an error on its way up would be lost with it.
+        if (p->error_) detail::LogRoutineError(std::exchange(p->error_, nullptr));
+        return std::noop_coroutine();
+    }
+    chain->innermost = parent;
+    return parent->self_;
+}
+
+void WaitForSeconds::Arm(RoutinePromise& p) const {
     const double end = Time::State().time + seconds;
-    h.promise().resumeWhen = [end] { return Time::State().time + kEpsilon >= end; };
+    p.resumeWhen = [end] { return Time::State().time + kEpsilon >= end; };
 }
 
-void WaitForSecondsRealtime::await_suspend(Routine::Handle h) {
+void WaitForSecondsRealtime::Arm(RoutinePromise& p) const {
     const double end = Time::State().unscaledTime + seconds;
-    h.promise().resumeWhen = [end] { return Time::State().unscaledTime + kEpsilon >= end; };
+    p.resumeWhen = [end] { return Time::State().unscaledTime + kEpsilon >= end; };
 }
 
-void NextFrame::await_suspend(Routine::Handle h) {
+void NextFrame::Arm(RoutinePromise& p) const {
     const long frame = Time::State().frameCount;
-    h.promise().resumeWhen = [frame] { return Time::State().frameCount > frame; };
+    p.resumeWhen = [frame] { return Time::State().frameCount > frame; };
 }
 
 }  // namespace engine
