@@ -1,17 +1,17 @@
 #include "platform/render/renderer.h"
 
+#include <epoxy/gl.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <map>
-#include <vector>
-
-#include <epoxy/gl.h>
 #include <glm/geometric.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/mat3x3.hpp>
 #include <glm/matrix.hpp>
 #include <glm/trigonometric.hpp>
+#include <map>
+#include <vector>
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -120,8 +120,9 @@ GpuMesh Upload(const MeshData& m) {
                  m.vertices.data(), GL_STATIC_DRAW);
     glGenBuffers(1, &g.ebo);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.indices.size() * sizeof(uint32_t)),
-                 m.indices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(m.indices.size() * sizeof(uint32_t)), m.indices.data(),
+                 GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), nullptr);
     glEnableVertexAttribArray(1);
@@ -178,15 +179,20 @@ struct Renderer::Impl {
 
     const GpuMesh* MeshFor(const MeshRenderer& r) {
         switch (r.mesh) {
-            case PrimitiveMesh::Box: return &box;
-            case PrimitiveMesh::Sphere: return &sphere;
-            case PrimitiveMesh::Cylinder: return &cylinder;
-            case PrimitiveMesh::Plane: return &plane;
+            case PrimitiveMesh::Box:
+                return &box;
+            case PrimitiveMesh::Sphere:
+                return &sphere;
+            case PrimitiveMesh::Cylinder:
+                return &cylinder;
+            case PrimitiveMesh::Plane:
+                return &plane;
             case PrimitiveMesh::Capsule: {
                 const float aspect = CapsuleAspect(r.size);
                 const int key = static_cast<int>(std::lround(aspect * 20));
                 auto it = capsules.find(key);
-                if (it == capsules.end()) it = capsules.emplace(key, Upload(MakeCapsule(aspect))).first;
+                if (it == capsules.end())
+                    it = capsules.emplace(key, Upload(MakeCapsule(aspect))).first;
                 return &it->second;
             }
         }
@@ -205,8 +211,8 @@ struct Renderer::Impl {
     }
 
     void DrawScene(int width, int height);
-    void DrawLines(const glm::mat4& viewProj, const glm::vec3& eye, const glm::vec3& forward, float fovDegrees,
-                   int height);
+    void DrawLines(const glm::mat4& viewProj, const glm::vec3& eye, const glm::vec3& forward,
+                   float fovDegrees, int height);
     void DrawUI(int width, int height);
 };
 
@@ -221,10 +227,10 @@ std::unique_ptr<Renderer> Renderer::Create(std::string* error, RenderSettings se
     impl->ui = LinkProgram(kUiVertex, kUiFragment, error);
     if (!impl->ui) return nullptr;
     const GLuint p = impl->lit;
-    impl->litLoc = {glGetUniformLocation(p, "uModel"),    glGetUniformLocation(p, "uViewProj"),
+    impl->litLoc = {glGetUniformLocation(p, "uModel"),        glGetUniformLocation(p, "uViewProj"),
                     glGetUniformLocation(p, "uNormalMatrix"), glGetUniformLocation(p, "uColor"),
-                    glGetUniformLocation(p, "uEmission"), glGetUniformLocation(p, "uShadow"),
-                    glGetUniformLocation(p, "uLightDir"), glGetUniformLocation(p, "uEye")};
+                    glGetUniformLocation(p, "uEmission"),     glGetUniformLocation(p, "uShadow"),
+                    glGetUniformLocation(p, "uLightDir"),     glGetUniformLocation(p, "uEye")};
     impl->uiScreen = glGetUniformLocation(impl->ui, "uScreen");
     impl->uiTexture = glGetUniformLocation(impl->ui, "uTexture");
     impl->box = Upload(MakeBox());
@@ -250,9 +256,11 @@ std::unique_ptr<Renderer> Renderer::Create(std::string* error, RenderSettings se
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UIVertex), nullptr);
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UIVertex), reinterpret_cast<const void*>(offsetof(UIVertex, uv)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UIVertex),
+                          reinterpret_cast<const void*>(offsetof(UIVertex, uv)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UIVertex), reinterpret_cast<const void*>(offsetof(UIVertex, color)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UIVertex),
+                          reinterpret_cast<const void*>(offsetof(UIVertex, color)));
     glBindVertexArray(0);
 
     impl->textures = std::make_unique<UITextures>();
@@ -296,7 +304,8 @@ void Renderer::Impl::DrawScene(int width, int height) {
     for (MeshRenderer* r : FindObjectsOfType<MeshRenderer>()) {
         if (!r->enabled()) continue;
         const glm::mat4 world = r->transform()->localToWorldMatrix();
-        DrawCall d{MeshFor(*r), world * PrimitiveMatrix(r->mesh, r->size, r->offset), r->color, r->emission, 0};
+        DrawCall d{MeshFor(*r), world * PrimitiveMatrix(r->mesh, r->size, r->offset), r->color,
+                   r->emission, 0};
         const glm::vec3 centre(d.model[3]);
         d.depth = glm::dot(centre - eye, forward);
         (r->color.a < 0.999f ? clear : opaque).push_back(d);
@@ -331,14 +340,15 @@ void Renderer::Impl::DrawScene(int width, int height) {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     for (const DrawCall& d : shadows) Draw(d, true);
-    std::sort(clear.begin(), clear.end(), [](const DrawCall& a, const DrawCall& b) { return a.depth > b.depth; });
+    std::sort(clear.begin(), clear.end(),
+              [](const DrawCall& a, const DrawCall& b) { return a.depth > b.depth; });
     for (const DrawCall& d : clear) Draw(d);
     DrawLines(viewProj, eye, forward, camera->fieldOfView, height);
     glDepthMask(GL_TRUE);
 }
 
-void Renderer::Impl::DrawLines(const glm::mat4& viewProj, const glm::vec3& eye, const glm::vec3& forward,
-                               float fovDegrees, int height) {
+void Renderer::Impl::DrawLines(const glm::mat4& viewProj, const glm::vec3& eye,
+                               const glm::vec3& forward, float fovDegrees, int height) {
     (void)viewProj;
     const float pixel = 2.f * std::tan(glm::radians(fovDegrees) / 2) / static_cast<float>(height);
     glBindVertexArray(lineVao);
@@ -350,18 +360,22 @@ void Renderer::Impl::DrawLines(const glm::mat4& viewProj, const glm::vec3& eye, 
         if (!line->enabled() || line->positionCount() < 2) continue;
         const float half = line->width / 2;
         const float minHalf = settings.minLinePixels / 2 * pixel;
-        const LineRibbon ribbon = BuildLineRibbon(line->WorldPositions(), eye, [&](const glm::vec3& p) {
-            return std::max(half, minHalf * std::max(glm::dot(p - eye, forward), 0.f));
-        });
+        const LineRibbon ribbon =
+            BuildLineRibbon(line->WorldPositions(), eye, [&](const glm::vec3& p) {
+                return std::max(half, minHalf * std::max(glm::dot(p - eye, forward), 0.f));
+            });
         if (ribbon.indices.empty()) continue;
         glBindBuffer(GL_ARRAY_BUFFER, lineVbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(ribbon.vertices.size() * sizeof(glm::vec3)),
+        glBufferData(GL_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(ribbon.vertices.size() * sizeof(glm::vec3)),
                      ribbon.vertices.data(), GL_STREAM_DRAW);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, lineEbo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(ribbon.indices.size() * sizeof(uint32_t)),
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(ribbon.indices.size() * sizeof(uint32_t)),
                      ribbon.indices.data(), GL_STREAM_DRAW);
         glUniform4fv(litLoc.color, 1, glm::value_ptr(line->color));
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(ribbon.indices.size()), GL_UNSIGNED_INT, nullptr);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(ribbon.indices.size()), GL_UNSIGNED_INT,
+                       nullptr);
     }
 }
 
@@ -389,17 +403,28 @@ void Renderer::Impl::DrawUI(int width, int height) {
         if (auto* text = dynamic_cast<ui::Text*>(item.graphic)) {
             if (text->text.empty()) continue;
             const float scale = ui::ScaleFactorOf(text->gameObject());
-            const int px = std::max(1, static_cast<int>(std::lround(static_cast<float>(text->fontSize) * scale)));
+            const int px = std::max(
+                1, static_cast<int>(std::lround(static_cast<float>(text->fontSize) * scale)));
             const Texture* t = textures->Text(*text, px, static_cast<int>(item.rect.width));
             if (!t) {
-                add(textures->White().id, [&] { AppendQuad(vertices, item.rect, whole, color * glm::vec4(1, 1, 1, 0.35f)); });
+                add(textures->White().id, [&] {
+                    AppendQuad(vertices, item.rect, whole, color * glm::vec4(1, 1, 1, 0.35f));
+                });
             } else if (t->id) {
                 const ui::Rect at = AlignText(item.rect, {t->width, t->height}, text->alignment);
                 add(t->id, [&] { AppendQuad(vertices, at, whole, color); });
             }
         } else if (auto* image = dynamic_cast<ui::Image*>(item.graphic)) {
-            const GLuint tex = image->sprite.empty() ? textures->White().id : textures->Sprite(image->sprite).id;
-            add(tex, [&] { AppendImage(vertices, item.rect, FillOf(*image), color); });
+            const Texture& tex =
+                image->sprite.empty() ? textures->White() : textures->Sprite(image->sprite);
+            if (image->type == ui::Image::Type::Sliced) {
+                const SliceShape shape =
+                    SliceOf(*image, {static_cast<float>(tex.width), static_cast<float>(tex.height)},
+                            ui::ScaleFactorOf(image->gameObject()));
+                add(tex.id, [&] { AppendSliced(vertices, item.rect, shape, color); });
+            } else {
+                add(tex.id, [&] { AppendImage(vertices, item.rect, FillOf(*image), color); });
+            }
         } else if (auto* raw = dynamic_cast<ui::RawImage*>(item.graphic)) {
             const GLuint tex = raw->texture ? textures->Raw(raw->texture).id : textures->White().id;
             add(tex, [&] { AppendQuad(vertices, item.rect, raw->uvRect, color); });
@@ -417,8 +442,8 @@ void Renderer::Impl::DrawUI(int width, int height) {
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(uiVao);
     glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(UIVertex)), vertices.data(),
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(UIVertex)),
+                 vertices.data(), GL_STREAM_DRAW);
     for (const Batch& b : batches) {
         glBindTexture(GL_TEXTURE_2D, b.texture);
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));

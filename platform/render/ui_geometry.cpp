@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/common.hpp>
 
 namespace engine::render {
 namespace {
@@ -9,7 +10,9 @@ namespace {
 constexpr float kPi = 3.14159265358979f;
 
 UIVertex At(const ui::Rect& rect, glm::vec2 f, const ui::Rect& uv, const glm::vec4& color) {
-    return {{rect.x + f.x * rect.width, rect.y + f.y * rect.height}, {uv.x + f.x * uv.width, uv.y + f.y * uv.height}, color};
+    return {{rect.x + f.x * rect.width, rect.y + f.y * rect.height},
+            {uv.x + f.x * uv.width, uv.y + f.y * uv.height},
+            color};
 }
 
 // A point on the rectangle's border in the direction of `angle` (radians, counter-clockwise
@@ -23,17 +26,20 @@ glm::vec2 BorderPoint(float angle) {
 
 }  // namespace
 
-void AppendQuad(std::vector<UIVertex>& out, const ui::Rect& rect, const ui::Rect& uv, const glm::vec4& color) {
+void AppendQuad(std::vector<UIVertex>& out, const ui::Rect& rect, const ui::Rect& uv,
+                const glm::vec4& color) {
     const UIVertex a = At(rect, {0, 0}, uv, color), b = At(rect, {1, 0}, uv, color);
     const UIVertex c = At(rect, {1, 1}, uv, color), d = At(rect, {0, 1}, uv, color);
     out.insert(out.end(), {a, b, c, a, c, d});
 }
 
 FillShape FillOf(const ui::Image& image) {
-    return {image.type, image.fillMethod, image.fillOrigin, image.fillClockwise, image.fillAmount()};
+    return {image.type, image.fillMethod, image.fillOrigin, image.fillClockwise,
+            image.fillAmount()};
 }
 
-void AppendImage(std::vector<UIVertex>& out, const ui::Rect& rect, const FillShape& fill, const glm::vec4& color) {
+void AppendImage(std::vector<UIVertex>& out, const ui::Rect& rect, const FillShape& fill,
+                 const glm::vec4& color) {
     const ui::Rect full{0, 0, 1, 1};
     if (fill.type == ui::Image::Type::Simple) {
         AppendQuad(out, rect, full, color);
@@ -79,6 +85,56 @@ void AppendImage(std::vector<UIVertex>& out, const ui::Rect& rect, const FillSha
             return;
         }
     }
+}
+
+SliceShape SliceOf(const ui::Image& image, glm::vec2 spriteSize, float canvasScale) {
+    const auto positive = [](float v) { return std::max(v, 0.f); };
+    const ui::Insets b{positive(image.border.left), positive(image.border.bottom),
+                       positive(image.border.right), positive(image.border.top)};
+    const float s = positive(image.borderScale) * canvasScale;
+    const glm::vec2 texels = glm::max(spriteSize, glm::vec2(1.f));
+    SliceShape shape;
+    shape.border = {b.left * s, b.bottom * s, b.right * s, b.top * s};
+    // Borders larger than the sprite (or than the 1x1 white of a plain image) take all of it.
+    shape.uvBorder = FitBorder({0, 0, 1, 1}, {b.left / texels.x, b.bottom / texels.y,
+                                              b.right / texels.x, b.top / texels.y});
+    shape.fillCenter = image.fillCenter;
+    return shape;
+}
+
+ui::Insets FitBorder(const ui::Rect& rect, const ui::Insets& border) {
+    ui::Insets b = border;
+    const float w = b.left + b.right, h = b.bottom + b.top;
+    if (w > rect.width && w > 0) {
+        const float k = std::max(rect.width, 0.f) / w;
+        b.left *= k;
+        b.right *= k;
+    }
+    if (h > rect.height && h > 0) {
+        const float k = std::max(rect.height, 0.f) / h;
+        b.bottom *= k;
+        b.top *= k;
+    }
+    return b;
+}
+
+void AppendSliced(std::vector<UIVertex>& out, const ui::Rect& rect, const SliceShape& shape,
+                  const glm::vec4& color) {
+    const ui::Insets b = FitBorder(rect, shape.border);
+    const ui::Insets& t = shape.uvBorder;
+    // Column and row edges on screen and in the texture.
+    const float xs[4] = {rect.x, rect.x + b.left, rect.xMax() - b.right, rect.xMax()};
+    const float ys[4] = {rect.y, rect.y + b.bottom, rect.yMax() - b.top, rect.yMax()};
+    const float us[4] = {0, t.left, 1 - t.right, 1};
+    const float vs[4] = {0, t.bottom, 1 - t.top, 1};
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 3; ++col) {
+            if (row == 1 && col == 1 && !shape.fillCenter) continue;
+            const ui::Rect r{xs[col], ys[row], xs[col + 1] - xs[col], ys[row + 1] - ys[row]};
+            if (r.width <= 0 || r.height <= 0) continue;
+            AppendQuad(out, r, {us[col], vs[row], us[col + 1] - us[col], vs[row + 1] - vs[row]},
+                       color);
+        }
 }
 
 ui::Rect AlignText(const ui::Rect& box, glm::vec2 size, ui::TextAnchor alignment) {

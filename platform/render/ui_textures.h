@@ -18,8 +18,9 @@ namespace engine::render {
 
 class UITextures {
   public:
-    // The font used when a Text names none.
+    // The fonts used when a Text names none.
     static constexpr const char* kDefaultFont = "fonts/DejaVuSans";
+    static constexpr const char* kDefaultBoldFont = "fonts/DejaVuSans-Bold";
 
     UITextures();
     ~UITextures();
@@ -37,7 +38,7 @@ class UITextures {
     void EndFrame();
 
   private:
-    TTF_Font* Font(const std::string& path, int pixelSize);
+    TTF_Font* Font(const std::string& path, int pixelSize, bool embolden);
     void WarnOnce(const std::string& key, const std::string& message);
 
     Texture white_, placeholder_;
@@ -52,8 +53,9 @@ class UITextures {
         Texture texture;
         bool used = true;
     };
-    std::map<std::tuple<std::string, int, int, int, std::string>, TextEntry> texts_;
-    std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
+    // Font, pixel size, wrap width, alignment, emboldened, text.
+    std::map<std::tuple<std::string, int, int, int, bool, std::string>, TextEntry> texts_;
+    std::map<std::tuple<std::string, int, bool>, TTF_Font*> fonts_;
     std::set<std::string> warned_;
     bool ttfStarted_ = false;
 };

@@ -1,6 +1,6 @@
 #pragma once
-// The drawable widgets: text, image (with fill), raw image. The window build draws them from
-// CollectDrawList(); headless runs keep them as data.
+// The drawable widgets: text, image (with fill or nine-slice), raw image. The window build draws
+// them from CollectDrawList(); headless runs keep them as data.
 #include <memory>
 #include <string>
 
@@ -35,17 +35,24 @@ enum class TextAnchor {
     LowerRight
 };
 
+enum class FontStyle { Normal, Bold };
+
 class Text : public Graphic {
   public:
     std::string text;
     std::string font;  // resource path of a font; empty for the default font
+    // Bold picks the default font's bold face; a named font is emboldened when drawn.
+    FontStyle fontStyle = FontStyle::Normal;
     int fontSize = 14;
     TextAnchor alignment = TextAnchor::UpperLeft;
 };
 
 class Image : public Graphic {
   public:
-    enum class Type { Simple, Filled };
+    // Simple stretches the sprite over the rectangle; Filled shows a fraction of it; Sliced
+    // keeps the corners at their size, stretches the edges along their length and the middle
+    // both ways, so one rounded sprite serves every button and panel size.
+    enum class Type { Simple, Filled, Sliced };
     enum class FillMethod { Horizontal, Vertical, Radial360 };
 
     std::string sprite;  // resource path of the image; empty draws a plain rectangle
@@ -55,6 +62,13 @@ class Image : public Graphic {
     // Radial360 0 bottom, 1 right, 2 top, 3 left.
     int fillOrigin = 0;
     bool fillClockwise = true;
+
+    // Sliced: the corners' size in the sprite's own pixels, and the canvas units one of them
+    // takes on screen (0.5 draws a sprite made at twice the size sharp on a scaled canvas).
+    // Borders wider or taller than the rectangle shrink, both sides alike, until they fit.
+    Insets border;
+    float borderScale = 1.f;
+    bool fillCenter = true;  // false leaves the middle out: a frame
 
     // The drawn fraction of a Filled image, kept in 0..1 (NaN counts as 0).
     float fillAmount() const { return fillAmount_; }

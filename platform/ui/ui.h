@@ -12,5 +12,6 @@
 #include "platform/ui/selectable.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/toggle.h"
+#include "platform/ui/ui_factory.h"
 #include "platform/ui/ui_rect.h"
 #include "platform/ui/ui_types.h"

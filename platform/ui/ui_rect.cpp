@@ -18,7 +18,65 @@ Rect RectWithScale(const GameObject* object, float scale) {
     return parentRect;
 }
 
+struct AnchorSpan {
+    glm::vec2 min, max, pivot;
+};
+
+AnchorSpan SpanOf(Anchor anchor) {
+    switch (anchor) {
+        case Anchor::TopLeft:
+            return {{0, 1}, {0, 1}, {0, 1}};
+        case Anchor::Top:
+            return {{.5f, 1}, {.5f, 1}, {.5f, 1}};
+        case Anchor::TopRight:
+            return {{1, 1}, {1, 1}, {1, 1}};
+        case Anchor::Left:
+            return {{0, .5f}, {0, .5f}, {0, .5f}};
+        case Anchor::Center:
+            return {{.5f, .5f}, {.5f, .5f}, {.5f, .5f}};
+        case Anchor::Right:
+            return {{1, .5f}, {1, .5f}, {1, .5f}};
+        case Anchor::BottomLeft:
+            return {{0, 0}, {0, 0}, {0, 0}};
+        case Anchor::Bottom:
+            return {{.5f, 0}, {.5f, 0}, {.5f, 0}};
+        case Anchor::BottomRight:
+            return {{1, 0}, {1, 0}, {1, 0}};
+        case Anchor::TopStretch:
+            return {{0, 1}, {1, 1}, {.5f, 1}};
+        case Anchor::MiddleStretch:
+            return {{0, .5f}, {1, .5f}, {.5f, .5f}};
+        case Anchor::BottomStretch:
+            return {{0, 0}, {1, 0}, {.5f, 0}};
+        case Anchor::LeftStretch:
+            return {{0, 0}, {0, 1}, {0, .5f}};
+        case Anchor::CenterStretch:
+            return {{.5f, 0}, {.5f, 1}, {.5f, .5f}};
+        case Anchor::RightStretch:
+            return {{1, 0}, {1, 1}, {1, .5f}};
+        case Anchor::Stretch:
+            break;
+    }
+    return {{0, 0}, {1, 1}, {.5f, .5f}};
+}
+
 }  // namespace
+
+Layout Inset(const Insets& m) {
+    // Centred on the stretched span, so the offset is half the difference of opposite margins.
+    return {Anchor::Stretch,
+            {0.f - (m.left + m.right), 0.f - (m.bottom + m.top)},  // 0 - 0 is +0, -(0) is not
+            {(m.left - m.right) / 2, (m.bottom - m.top) / 2}};
+}
+
+void UIRect::Place(const Layout& layout) {
+    const AnchorSpan span = SpanOf(layout.anchor);
+    anchorMin = span.min;
+    anchorMax = span.max;
+    pivot = span.pivot;
+    anchoredPosition = layout.offset;
+    sizeDelta = layout.size;
+}
 
 void UIRect::StretchToParent() {
     anchorMin = {0.f, 0.f};

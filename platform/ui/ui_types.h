@@ -33,6 +33,14 @@ struct Rect {
     bool operator==(const Rect&) const = default;
 };
 
+// Distances in from each side of a rectangle.
+struct Insets {
+    float left = 0, bottom = 0, right = 0, top = 0;
+
+    static Insets All(float d) { return {d, d, d, d}; }
+    bool operator==(const Insets&) const = default;
+};
+
 // The listener list of a widget (a button's onClick, a slider's onValueChanged).
 template <class... Args>
 class UIEvent : public Event<Args...> {

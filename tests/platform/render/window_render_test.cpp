@@ -1,14 +1,17 @@
 // Draws real frames; skipped where there is no display.
-#include "platform/render/window.h"
-
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
 
 #include "platform/core/core.h"
 #include "platform/render/camera.h"
 #include "platform/render/line_renderer.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/window.h"
 #include "platform/ui/ui.h"
 #include "support/engine_fixture.h"
+#include "support/temp_dir.h"
 
 using namespace engine;
 
@@ -70,7 +73,8 @@ TEST_F(WindowRenderTest, DrawsMeshesLinesAndUiInTheirPlaces) {
 
     const Image img = Frame();
     ASSERT_EQ(img.width, window->width());
-    EXPECT_EQ(Pixel(img, window->width() / 2, window->height() / 2), glm::ivec3(255, 0, 0)) << "box";
+    EXPECT_EQ(Pixel(img, window->width() / 2, window->height() / 2), glm::ivec3(255, 0, 0))
+        << "box";
     EXPECT_EQ(Pixel(img, 5, window->height() - 5), glm::ivec3(0, 0, 255)) << "background";
     EXPECT_EQ(Pixel(img, 25, 25), glm::ivec3(255, 255, 0)) << "panel, bottom-left";
     EXPECT_EQ(Pixel(img, 125, 25), glm::ivec3(255, 255, 255)) << "filled half";
@@ -105,6 +109,80 @@ TEST_F(WindowRenderTest, MissingAssetsAreWarnedOnceAndShownAsPlaceholders) {
         for (int x = 0; x < 200; ++x)
             if (Pixel(img, x, y).r > 200) ++lit;
     EXPECT_GT(lit, 200) << "the packaged font drew nothing";
+}
+
+TEST_F(WindowRenderTest, SlicedImageKeepsItsCornersAndStretchesTheRest) {
+    // A 30-pixel sprite of nine 10-pixel cells, each its own colour, sliced at 10 on every side
+    // and drawn over the whole 200 x 300 window.
+    const glm::ivec3 cell[3][3] = {
+        {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}},
+        {{255, 255, 0}, {0, 255, 255}, {255, 0, 255}},
+        {{255, 255, 255}, {128, 0, 0}, {0, 128, 0}}};  // bottom row first
+    Image cells;
+    cells.width = cells.height = 30;
+    cells.rgba.resize(30 * 30 * 4);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 30; ++x) {
+            const glm::ivec3 c = cell[2 - y / 10][x / 10];  // rows are stored top first
+            uint8_t* p = &cells.rgba[static_cast<size_t>(y * 30 + x) * 4];
+            p[0] = static_cast<uint8_t>(c.r);
+            p[1] = static_cast<uint8_t>(c.g);
+            p[2] = static_cast<uint8_t>(c.b);
+            p[3] = 255;
+        }
+    testing_support::TempDir root;
+    std::filesystem::create_directories(root / "UI");
+    ASSERT_TRUE(WritePng((root / "UI/Cells.png").string(), cells));
+    Resources::SetRoot(root.path());
+    auto* image = Widget("Sliced", {0, 0, 200, 300})->AddComponent<ui::Image>();
+    image->sprite = "UI/Cells";
+    image->type = ui::Image::Type::Sliced;
+    image->border = ui::Insets::All(10);
+
+    const Image img = Frame();
+    Resources::SetRoot(RICOCHET_SOURCE_DIR "/resources");
+    // Points clear of the seams, where linear filtering blends neighbouring cells.
+    struct Probe {
+        int x, y, row, col;
+    };
+    const Probe probes[] = {
+        {5, 5, 0, 0},   {30, 5, 0, 1},    {170, 5, 0, 1},   {195, 5, 0, 2},
+        {5, 30, 1, 0},  {5, 150, 1, 0},   {100, 150, 1, 1}, {195, 270, 1, 2},
+        {5, 295, 2, 0}, {100, 295, 2, 1}, {195, 295, 2, 2},
+    };
+    for (const Probe& p : probes) {
+        const glm::ivec3 got = Pixel(img, p.x, p.y), want = cell[p.row][p.col];
+        const glm::ivec3 off = glm::abs(got - want);
+        EXPECT_LE(std::max({off.r, off.g, off.b}), 2)
+            << "at " << p.x << "," << p.y << ": " << got.r << " " << got.g << " " << got.b;
+    }
+}
+
+TEST_F(WindowRenderTest, BoldTextIsDrawnHeavier) {
+    auto label = [&](const char* name, float y, ui::FontStyle style, const char* font) {
+        auto* t = Widget(name, {0, y, 200, 60})->AddComponent<ui::Text>();
+        t->text = "Bold";
+        t->fontSize = 40;
+        t->fontStyle = style;
+        t->font = font;
+        t->color = {1, 1, 1, 1};
+    };
+    label("Regular", 0, ui::FontStyle::Normal, "");
+    label("Bold", 100, ui::FontStyle::Bold, "");                        // the bold face
+    label("Emboldened", 200, ui::FontStyle::Bold, "fonts/DejaVuSans");  // a named font
+    const Image img = Frame();
+    auto lit = [&](int y0) {
+        int n = 0;
+        for (int y = y0; y < y0 + 60; ++y)
+            for (int x = 0; x < 200; ++x)
+                if (Pixel(img, x, y).r > 200) ++n;
+        return n;
+    };
+    EXPECT_EQ(log().Count("Font '"), 0);
+    const int regular = lit(0);
+    EXPECT_GT(regular, 200);
+    EXPECT_GT(lit(100), regular * 5 / 4);
+    EXPECT_GT(lit(200), regular * 9 / 8);
 }
 
 }  // namespace
