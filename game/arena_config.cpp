@@ -1,6 +1,6 @@
 #include "game/arena_config.h"
 
-#include "platform/core/resources.h"
+#include "platform/core/resources_json.h"
 
 namespace {
 
