@@ -15,6 +15,7 @@
 #include "gameplay/raycast_reflection.h"
 #include "gameplay/touch_controller.h"
 #include "kit/gameplay/lumo_gameplay.h"
+#include "kit/shared/enums.h"
 #include "platform/animation/animator_controllers.h"
 #include "platform/navigation/nav_mesh.h"
 #include "platform/navigation/nav_mesh_agent.h"
@@ -446,5 +447,6 @@ void RegisterArena(const ArenaConfig& config) {
         Resources::RegisterTemplate(TemplatePath("EnemyMember", i), [c, i] { return EnemyMember(i, *c); });
     }
     Resources::RegisterTemplate("Arena/PowerUp", [c] { return PowerUp(*c); });
-    Engine::RegisterScene("GamePlay", [c] { BuildArena(*c); });
+    Engine::RegisterScene(Quillmark::Shared::ToString(Quillmark::Shared::Scenes::GamePlay),
+                          [c] { BuildArena(*c); });
 }
