@@ -103,7 +103,7 @@ int RunGame(const Options& options, const char* argv0) {
     if (script) engine::Input::AddSource(script);
     if (options.autoplay)
         eng.activeSceneChanged().Add([](engine::Scene, engine::Scene to) {
-            if (to.name == "GamePlay")
+            if (to.name == Quillmark::Shared::ToString(Quillmark::Shared::Scenes::GamePlay))
                 engine::GameObject::Create("Autoplay")->AddComponent<Autoplay>();
         });
     eng.LoadSceneNow(first);

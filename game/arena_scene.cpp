@@ -13,6 +13,7 @@
 #include "gameplay/layers.h"
 #include "gameplay/level_complete.h"
 #include "kit/gameplay/lumo_gameplay.h"
+#include "kit/shared/enums.h"
 #include "platform/animation/animator_controllers.h"
 #include "platform/navigation/nav_mesh.h"
 #include "platform/physics/physics.h"
@@ -224,5 +225,6 @@ void RegisterArena(const ArenaConfig& config) {
                                     [c, i] { return BuildEnemyMember(i, *c); });
     }
     Resources::RegisterTemplate("Arena/PowerUp", [c] { return BuildPowerUp(*c); });
-    Engine::RegisterScene("GamePlay", [c] { BuildArena(*c); });
+    Engine::RegisterScene(Quillmark::Shared::ToString(Quillmark::Shared::Scenes::GamePlay),
+                          [c] { BuildArena(*c); });
 }
