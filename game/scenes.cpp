@@ -3,6 +3,7 @@
 #include "game/arena_config.h"
 #include "game/arena_scene.h"
 #include "game/sound_controller_object.h"
+#include "kit/notifications/lumo_notification_manager.h"
 #include "kit/scenes/lumo_splash_screen.h"
 #include "kit/shared/enums.h"
 #include "kit/startup/lumo_initializer.h"
@@ -13,6 +14,19 @@ using Quillmark::Shared::ToString;
 
 namespace {
 
+// The daily reminder that invites the player back.
+void BuildNotificationManager() {
+    auto* manager = engine::GameObject::Create("NotificationManager")
+                        ->AddComponent<Quillmark::Lumora::Generic::Lumo_NotificationManager>();
+    manager->TimeValue = 24;
+    manager->Messages = {
+        "Your team is waiting. One more duel?",
+        "The arena is ready. Can you clear it in one shot?",
+        "Bounce back in: a new level is waiting for you.",
+        "The enemy leader is getting bold. Show them who aims best!",
+    };
+}
+
 void BuildSplash() {
     // The initializer comes first so that its start publishes the settings (and the log switch)
     // before the splash screen initialises the game.
@@ -20,6 +34,8 @@ void BuildSplash() {
         ->AddComponent<Quillmark::Lumora::Generic::Lumo_Initializer>();
     // The run's one sound controller; it makes itself persistent, so the splash scene carries it.
     BuildSoundController();
+    // Persistent too, so the one launch sequence runs once per run.
+    BuildNotificationManager();
     auto* splash = engine::GameObject::Create("SplashScreen");
     splash->AddComponent<Quillmark::Lumora::Generic::Lumo_SplashScreen>();
 }
