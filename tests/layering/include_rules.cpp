@@ -173,6 +173,9 @@ class Checker {
                     include.Spelled() +
                         ": only game/ knows the scenes; the subsystems do not "
                         "include it");
+            } else if (top == "kit" && targetTop == "gameplay") {
+                Add(file, include.line,
+                    include.Spelled() + ": the kit stands without any particular game");
             } else if (targetTop != kGame && !IsSubsystem(targetTop)) {
                 Add(file, include.line, include.Spelled() + ": outside the layers");
             }
