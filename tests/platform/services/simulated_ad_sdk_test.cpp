@@ -117,21 +117,27 @@ TEST_F(SimulatedAdSdkTest, OneLoadInFlightPerFormat) {
 }
 
 TEST_F(SimulatedAdSdkTest, DestroyingTheBannerDropsItsLoadInFlight) {
-    auto settings = Sure();
-    settings.Banner.LatencySeconds = 1;
-    Renew(settings);
-    Ready();
-    notes.clear();
-    sdk->LoadBanner(AdBannerSize::Banner, services::kAdBannerBottom);
-    StepSeconds(0.5);
-    sdk->DestroyBanner();
-    EXPECT_EQ(Of(AdFormat::Banner).state, State::Idle);
-    // The next load is not blocked by the dropped one, and only it answers.
-    sdk->LoadBanner(AdBannerSize::Large, services::kAdBannerBottom);
-    StepSeconds(3);
-    EXPECT_THAT(Notes(), ElementsAre("BannerLoaded"));
-    sdk->DisplayBanner();
-    EXPECT_EQ(ui::ScreenRectOf(sdk->bannerStrip()).height, 100);
+    // Dropped while the network still works on it, and once its answer is on its way.
+    for (const double dropAfter : {0.5, 1.0}) {
+        SCOPED_TRACE(dropAfter);
+        auto settings = Sure();
+        settings.Banner.LatencySeconds = 1;
+        Renew(settings);
+        Ready();
+        notes.clear();
+        sdk->LoadBanner(AdBannerSize::Banner, services::kAdBannerBottom);
+        StepSeconds(dropAfter);
+        sdk->DestroyBanner();
+        EXPECT_EQ(Of(AdFormat::Banner).state, State::Idle);
+        // The next load is not blocked by the dropped one, and only it answers, in its time.
+        const double asked = Time::State().unscaledTime;
+        sdk->LoadBanner(AdBannerSize::Large, services::kAdBannerBottom);
+        StepSeconds(3);
+        ASSERT_THAT(Notes(), ElementsAre("BannerLoaded"));
+        EXPECT_GE(notes[0].time, asked + 1 - 1e-6);
+        sdk->DisplayBanner();
+        EXPECT_EQ(ui::ScreenRectOf(sdk->bannerStrip()).height, 100);
+    }
 }
 
 TEST_F(SimulatedAdSdkTest, FailedLoadsReportTheirCause) {
