@@ -9,7 +9,8 @@
 //   it (and drops a load in flight).
 // - A full-screen ad is used up by its show: a new load is needed. The rewarded video loads by
 //   itself after Init and after each show, and retries a while after a failed load; its
-//   availability is reported whenever it changes.
+//   availability is reported whenever it changes. A loaded ad that has expired still counts as
+//   loaded until a show finds it out, as with the phone SDKs.
 // - The rewarded video earns its reward only when it has played to the end; its close button
 //   closes it early without one. Headless runs close a full-screen ad by themselves (an
 //   interstitial after InterstitialSeconds, a rewarded video when it has earned its reward).
