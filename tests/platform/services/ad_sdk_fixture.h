@@ -40,7 +40,6 @@ class AdSdkTest : public ui_testing::UiTest {
     ~AdSdkTest() override { engine::Application::SetHeadless(true); }
 
   public:  // table cases reach the helpers from outside the fixture
-
     void Listen() {
         auto& s = *sdk;
         s.BannerLoaded.Add([this] { Got("BannerLoaded"); });
