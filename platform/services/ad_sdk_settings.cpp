@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "platform/core/log.h"
-#include "platform/core/resources.h"
+#include "platform/core/resources_json.h"
 #include "platform/data/json_mapper.h"
 
 namespace services {

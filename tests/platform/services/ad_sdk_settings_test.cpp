@@ -1,4 +1,5 @@
 // The simulated ad SDK's packaged settings: the asset as shipped, and what a broken one gives.
+#include "platform/core/resources_json.h"
 #include "platform/services/ad_sdk_settings.h"
 
 #include <gmock/gmock.h>
