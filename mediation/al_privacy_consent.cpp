@@ -12,6 +12,7 @@
 #include "platform/data/preference_store.h"
 #include "platform/net/http_await.h"
 #include "platform/net/http_client.h"
+#include "platform/net/log_excerpt.h"
 #include "platform/ui/event_system.h"
 
 namespace Quillmark::Adloom {
@@ -44,7 +45,7 @@ engine::Routine AL_PrivacyConsent::DetectRegionViaGoogleService() {
     client.SetTotalTimeout(servers.TotalTimeoutSeconds);
     const net::HttpResult result = co_await net::Fetch(servers.RegionEndpointUrl);
     if (!result.Succeeded()) {
-        SharedUtils::ShowMessage_AL(kRegionError + LogExcerpt(result.error, 160));
+        SharedUtils::ShowMessage_AL(kRegionError + net::LogExcerpt(result.error));
         Region = EEARegionStatus::Unknown;
     } else {
         const RegionReply reply = ReadRegionReply(result.body);
@@ -117,8 +118,11 @@ void AL_PrivacyConsent::HideConsent() {
         engine::Time::SetTimeScale(1.0f);
         slowedTime_ = false;
     }
+    // One start a run: hiding again while the exchange runs, or after it, starts nothing more.
     Adloom* controller = Adloom::Instance.Get();
-    if (!controller || controller->IsInitialized || mediationStartRequested_) return;
+    if (!controller || controller->IsInitialized || controller->MediationStarting() ||
+        mediationStartRequested_)
+        return;
     mediationStartRequested_ = true;
     controller->StartMediation();
 }

@@ -40,8 +40,4 @@ inline constexpr size_t kMaxRegionReplyBytes = 16 * 1024;
 
 RegionReply ReadRegionReply(std::string_view body);
 
-// At most `limit` bytes of outside text for a log line: printable ASCII as it is, every other
-// byte as \xNN, and an ellipsis with the full size when it was cut.
-std::string LogExcerpt(std::string_view text, size_t limit = 64);
-
 }  // namespace Quillmark::Adloom
