@@ -38,16 +38,16 @@ constexpr ui::Color kCloseText{0.20f, 0.22f, 0.27f, 1.f};
 // Everything that differs between the two orientations.
 struct Metrics {
     glm::vec2 reference;  // the canvas' reference resolution
-    glm::vec2 card;
-    float margin;  // inside the card, left and right
-    float badge;   // the lock's circle; 0 leaves it out
+    float cardWidth;      // the height follows from the content
+    float margin;         // inside the card, left and right
+    float badge;          // the lock's circle; 0 leaves it out
     int titleSize, introSize, privacySize, consentSize, linkSize, buttonSize;
     float introHeight, privacyHeight, consentHeight;
     glm::vec2 button;
 };
 
 const Metrics kPortrait{.reference = {540, 960},
-                        .card = {492, 700},
+                        .cardWidth = 492,
                         .margin = 32,
                         .badge = 72,
                         .titleSize = 30,
@@ -56,13 +56,13 @@ const Metrics kPortrait{.reference = {540, 960},
                         .consentSize = 18,
                         .linkSize = 18,
                         .buttonSize = 22,
-                        .introHeight = 72,
+                        .introHeight = 56,
                         .privacyHeight = 56,
-                        .consentHeight = 120,
+                        .consentHeight = 88,
                         .button = {200, 64}};
 
 const Metrics kLandscape{.reference = {960, 540},
-                         .card = {780, 480},
+                         .cardWidth = 780,
                          .margin = 40,
                          .badge = 0,
                          .titleSize = 28,
@@ -78,6 +78,7 @@ const Metrics kLandscape{.reference = {960, 540},
 
 constexpr float kBoxSize = 40;
 constexpr float kBoxGap = 18;  // between a switch and its label
+constexpr float kBottom = 30;  // below the buttons
 
 // A child of the card hung from its top edge: `top` units down, `x` units right of centre.
 ui::Layout FromTop(float top, glm::vec2 size, float x = 0) {
@@ -110,7 +111,7 @@ struct SwitchRow {
 };
 SwitchRow Switch(GameObject* card, const Metrics& m, const std::string& name, float top,
                  float height, int fontSize) {
-    const float inner = m.card.x - 2 * m.margin;
+    const float inner = m.cardWidth - 2 * m.margin;
     const float labelWidth = inner - kBoxSize - kBoxGap;
     GameObject* row = ui::CreateRect(card, name, FromTop(top, {inner, height}));
     ui::Toggle* toggle =
@@ -131,13 +132,13 @@ GameObject* Build(const Metrics& m, const std::string& name) {
 
     // Nothing under the dialog takes a touch while it is up.
     ui::CreatePanel(root, "Blocker", {ui::Anchor::Stretch, {0, 0}}, {.color = kDim});
-    ui::CreateImage(root, "Shadow", {ui::Anchor::Center, m.card + glm::vec2(36, 36), {0, -6}},
-                    theme::Shadow());
+    ui::Image* shadow =
+        ui::CreateImage(root, "Shadow", {ui::Anchor::Center, {0, 0}, {0, -6}}, theme::Shadow());
     GameObject* card =
-        ui::CreatePanel(root, "Panel", {ui::Anchor::Center, m.card}, theme::Panel(kCard))
+        ui::CreatePanel(root, "Panel", {ui::Anchor::Center, {m.cardWidth, 0}}, theme::Panel(kCard))
             ->gameObject();
 
-    const float inner = m.card.x - 2 * m.margin;
+    const float inner = m.cardWidth - 2 * m.margin;
     float top = 28;
     if (m.badge > 0) {
         ui::Image* badge =
@@ -167,17 +168,23 @@ GameObject* Build(const Metrics& m, const std::string& name) {
     top += 36 + 14;
     SwitchRow consent = Switch(card, m, "Consent", top, m.consentHeight, m.consentSize);
     consent.label->color = kBody;
+    top += m.consentHeight + 28;
 
     // The buttons sit on the card's bottom margin.
     const float gap = 20;
     const float half = (m.button.x + gap) / 2;
     ui::ButtonWidget close = ui::CreateButton(
-        card, "CloseButton", {ui::Anchor::Bottom, m.button, {-half, 30}}, theme::Button(kClose),
-        "Close", {.fontSize = m.buttonSize, .color = kCloseText, .fontStyle = ui::FontStyle::Bold});
+        card, "CloseButton", {ui::Anchor::Bottom, m.button, {-half, kBottom}},
+        theme::Button(kClose), "Close",
+        {.fontSize = m.buttonSize, .color = kCloseText, .fontStyle = ui::FontStyle::Bold});
     ui::ButtonWidget accept = ui::CreateButton(
-        card, "AcceptButton", {ui::Anchor::Bottom, m.button, {half, 30}},
+        card, "AcceptButton", {ui::Anchor::Bottom, m.button, {half, kBottom}},
         theme::Button(theme::kPrimary), "Accept",
         {.fontSize = m.buttonSize, .color = theme::kInk, .fontStyle = ui::FontStyle::Bold});
+    // The card is as tall as what it holds.
+    const glm::vec2 cardSize{m.cardWidth, top + m.button.y + kBottom};
+    card->GetComponent<ui::UIRect>()->sizeDelta = cardSize;
+    shadow->gameObject()->GetComponent<ui::UIRect>()->sizeDelta = cardSize + glm::vec2(36, 36);
     // A disabled button fades with its label.
     for (ui::ButtonWidget* b : {&close, &accept})
         b->button->colors.disabledColor = {1, 1, 1, 0.45f};
