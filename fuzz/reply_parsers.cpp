@@ -6,6 +6,7 @@
 
 #include "kit/shared/shared_utils.h"
 #include "kit/startup/config_replies.h"
+#include "mediation/region_reply.h"
 
 using namespace Quillmark;
 
@@ -16,5 +17,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string error;
     Lumora::Generic::ReadProjectRecord(reply, &error);
     Lumora::Generic::ReadPlacements(reply, &error);
+    Adloom::ReadRegionReply(reply);
     return 0;
 }
