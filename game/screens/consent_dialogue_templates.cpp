@@ -185,7 +185,7 @@ GameObject* Build(const Metrics& m, const std::string& name) {
     const glm::vec2 cardSize{m.cardWidth, top + m.button.y + kBottom};
     card->GetComponent<ui::UIRect>()->sizeDelta = cardSize;
     shadow->gameObject()->GetComponent<ui::UIRect>()->sizeDelta = cardSize + glm::vec2(36, 36);
-    // A disabled button fades with its label.
+    // A disabled button shows a pale face.
     for (ui::ButtonWidget* b : {&close, &accept})
         b->button->colors.disabledColor = {1, 1, 1, 0.45f};
 
