@@ -12,6 +12,8 @@
 #include "fuzz/fuzz_check.h"
 #include "kit/shared/shared_utils.h"
 #include "kit/startup/config_replies.h"
+#include "mediation/mediation_id_replies.h"
+#include "mediation/region_replies.h"
 #include "platform/data/json_mapper.h"
 
 using namespace Quillmark;
@@ -49,6 +51,22 @@ void PlacementsReply(std::string_view reply) {
     }
 }
 
+void RegionReply(std::string_view reply) {
+    const auto r = Adloom::ReadRegionReply(reply);
+    FUZZ_CHECK((r.region == Adloom::EEARegionStatus::Unknown) != r.error.empty(),
+               "an answer is either read or says why not");
+    FUZZ_CHECK(r.error.size() < 400 && r.error.find('\n') == std::string::npos,
+               "the reason fits one short log line");
+}
+
+void MediationIdReply(std::string_view reply) {
+    const auto r = Adloom::ReadMediationIdReply(reply);
+    using Kind = Adloom::MediationIdReply::Kind;
+    FUZZ_CHECK((r.kind == Kind::Unreadable) != r.error.empty(), "an unreadable answer says why");
+    FUZZ_CHECK(r.kind == Kind::Ids || (r.banners.empty() && r.ids.empty()),
+               "nothing of a refused or unreadable answer is kept");
+}
+
 struct Reader {
     const char* name;
     void (*read)(std::string_view reply);
@@ -59,6 +77,8 @@ constexpr Reader kReaders[] = {
     {"error_reply", ErrorReply},
     {"project_record_reply", ProjectRecordReply},
     {"placements_reply", PlacementsReply},
+    {"region_reply", RegionReply},
+    {"mediation_id_reply", MediationIdReply},
 };
 
 void (*chosen)(std::string_view) = nullptr;

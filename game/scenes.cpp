@@ -2,6 +2,7 @@
 
 #include "game/arena_config.h"
 #include "game/arena_scene.h"
+#include "game/screens/consent_dialogue_templates.h"
 #include "game/sound_controller_object.h"
 #include "kit/notifications/lumo_notification_manager.h"
 #include "kit/scenes/lumo_splash_screen.h"
@@ -44,6 +45,7 @@ void BuildSplash() {
 
 bool RegisterScenes(std::string* error) {
     engine::Engine::RegisterScene(ToString(Scenes::SplashScreen), BuildSplash);
+    RegisterConsentDialogueTemplates();
     auto arena = ArenaConfig::Load(error);
     if (!arena) return false;
     RegisterArena(*arena);
