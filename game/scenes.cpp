@@ -2,8 +2,11 @@
 
 #include "game/arena_config.h"
 #include "game/arena_scene.h"
+#include "game/screens/fader_templates.h"
+#include "game/screens/interface_frame.h"
+#include "game/screens/loading_screen.h"
+#include "game/screens/splash_screen.h"
 #include "game/sound_controller_object.h"
-#include "kit/scenes/lumo_splash_screen.h"
 #include "kit/shared/enums.h"
 #include "kit/startup/lumo_initializer.h"
 #include "platform/core/engine.h"
@@ -20,16 +23,20 @@ void BuildSplash() {
         ->AddComponent<Quillmark::Lumora::Generic::Lumo_Initializer>();
     // The run's one sound controller; it makes itself persistent, so the splash scene carries it.
     BuildSoundController();
-    auto* splash = engine::GameObject::Create("SplashScreen");
-    splash->AddComponent<Quillmark::Lumora::Generic::Lumo_SplashScreen>();
+    screens::BuildSplashScreen();
 }
 
 }  // namespace
 
 bool RegisterScenes(std::string* error) {
-    engine::Engine::RegisterScene(ToString(Scenes::SplashScreen), BuildSplash);
     auto arena = ArenaConfig::Load(error);
     if (!arena) return false;
-    RegisterArena(*arena);
+    screens::RegisterFaderTemplates();
+    engine::Engine::RegisterScene(ToString(Scenes::SplashScreen), BuildSplash);
+    engine::Engine::RegisterScene(ToString(Scenes::LoadingScreen),
+                                  [] { screens::BuildLoadingScreen(); });
+    auto buildArena = RegisterArena(*arena);
+    engine::Engine::RegisterScene(ToString(Scenes::GamePlay),
+                                  [buildArena] { screens::BuildInterfaceFrame(buildArena); });
     return true;
 }

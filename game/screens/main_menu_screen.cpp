@@ -1,0 +1,84 @@
+#include "game/screens/main_menu_screen.h"
+
+#include <algorithm>
+#include <array>
+#include <glm/geometric.hpp>
+#include <glm/vec2.hpp>
+#include <string>
+
+#include "game/screens/screen_buttons.h"
+#include "game/screens/screen_canvas.h"
+#include "game/screens/ui_theme.h"
+#include "kit/scenes/lumo_interface_controller.h"
+#include "platform/core/application.h"
+#include "platform/ui/sorting_order.h"
+#include "platform/ui/ui_factory.h"
+
+using namespace engine;
+using Quillmark::Lumora::Generic::Lumo_InterfaceController;
+using ui::Anchor;
+
+namespace screens {
+namespace {
+
+// A shot from the bottom bouncing between two walls up to a target, in canvas units from the
+// screen's middle.
+void DrawRicochet(GameObject* parent) {
+    GameObject* art = ui::CreateRect(parent, "Ricochet", {Anchor::Center, {360, 300}, {0, 40}});
+    const ui::Color wall{0.28f, 0.31f, 0.42f, 1.f};
+    ui::CreateImage(art, "WallLeft", {Anchor::Left, {10, 300}, {0, 0}}, theme::Pill(wall, 10));
+    ui::CreateImage(art, "WallRight", {Anchor::Right, {10, 300}, {0, 0}}, theme::Pill(wall, 10));
+    // The path's corners: the muzzle, three bounces, the target.
+    const std::array<glm::vec2, 5> corners{
+        {{-40, -130}, {170, -40}, {-170, 40}, {170, 110}, {40, 140}}};
+    int dot = 0;
+    for (size_t i = 0; i + 1 < corners.size(); ++i) {
+        const glm::vec2 a = corners[i], b = corners[i + 1];
+        const int steps = static_cast<int>(glm::length(b - a) / 26.f);
+        for (int s = 0; s < steps; ++s) {
+            const glm::vec2 p = a + (b - a) * (static_cast<float>(s) / steps);
+            const float fade = 0.25f + 0.5f * static_cast<float>(dot) / 40.f;
+            ui::CreateImage(art, "Dot" + std::to_string(dot++), {Anchor::Center, {9, 9}, p},
+                            theme::Circle({1, 1, 1, std::min(fade, 0.75f)}));
+        }
+    }
+    ui::CreateImage(art, "Shooter", {Anchor::Center, {44, 44}, corners.front()},
+                    theme::Circle(theme::kPrimary));
+    ui::CreateImage(art, "TargetRing", {Anchor::Center, {52, 52}, corners.back()},
+                    theme::Circle(theme::kDanger));
+    ui::CreateImage(art, "TargetCore", {Anchor::Center, {22, 22}, corners.back()},
+                    theme::Circle(theme::kInk));
+}
+
+void Go(void (Lumo_InterfaceController::*step)()) {
+    if (Lumo_InterfaceController* ui = Lumo_InterfaceController::Instance.Get()) (ui->*step)();
+}
+
+}  // namespace
+
+GameObject* BuildMainMenuScreen() {
+    GameObject* screen = CreateScreenCanvas("MainMenu", ui::SortingOrder::kScreens);
+    ui::CreatePanel(screen, "Backdrop", ui::Inset(0), {.color = theme::kBackdrop});
+
+    ui::CreateLabel(screen, "Title", {Anchor::Top, {500, 84}, {0, -110}}, "RICOCHET",
+                    {.fontSize = 68, .color = theme::kInk, .fontStyle = ui::FontStyle::Bold});
+    ui::CreateLabel(screen, "Subtitle", {Anchor::Top, {500, 72}, {0, -186}}, "DUEL",
+                    {.fontSize = 56, .color = theme::kGold, .fontStyle = ui::FontStyle::Bold});
+    ui::CreateLabel(screen, "Tagline", {Anchor::Top, {500, 32}, {0, -262}},
+                    "Bank your shot. Beat the leader.", {.fontSize = 20, .color = theme::kMuted});
+
+    DrawRicochet(screen);
+
+    CreateTextButton(screen, "PlayButton", {Anchor::Bottom, {340, 108}, {0, 230}}, theme::kPrimary,
+                     "PLAY", 44, [] { Go(&Lumo_InterfaceController::StartGamePlay); });
+    CreateTextButton(screen, "PlayersButton", {Anchor::Bottom, {340, 84}, {0, 128}},
+                     theme::kSecondary, "PLAYERS", 30,
+                     [] { Go(&Lumo_InterfaceController::StartPlayerSelection); });
+    ui::CreateLabel(
+        screen, "Version", {Anchor::BottomRight, {160, 28}, {-16, 16}},
+        "v" + Application::version(),
+        {.fontSize = 16, .alignment = ui::TextAnchor::MiddleRight, .color = theme::kMuted});
+    return screen;
+}
+
+}  // namespace screens
