@@ -4,6 +4,7 @@
 #include "game/screens/screen_canvas.h"
 #include "game/screens/ui_theme.h"
 #include "kit/scenes/lumo_interface_controller.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/sorting_order.h"
 
 using namespace engine;
@@ -16,6 +17,8 @@ GameObject* BuildGamePlayScreenFrame(GameObject* gamePlayScreen) {
     // Above the HUD, whose touch area takes every press that nothing else catches.
     GameObject* frame =
         CreateScreenCanvas("GamePlayFrame", ui::SortingOrder::kScreens + 1, gamePlayScreen);
+    // Scaled as the HUD is, so the two stay clear of each other in either orientation.
+    frame->GetComponent<ui::Canvas>()->matchWidthOrHeight = 0.5f;
     CreateRoundIconButton(frame, "HomeButton", {Anchor::TopLeft, {68, 68}, {16, -60}},
                           {0.f, 0.f, 0.f, 0.45f}, "Home", [] {
                               // A fresh scene: the level in progress is left behind.

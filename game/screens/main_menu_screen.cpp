@@ -1,6 +1,5 @@
 #include "game/screens/main_menu_screen.h"
 
-#include <algorithm>
 #include <array>
 #include <glm/geometric.hpp>
 #include <glm/vec2.hpp>
@@ -21,26 +20,34 @@ using ui::Anchor;
 namespace screens {
 namespace {
 
-// A shot from the bottom bouncing between two walls up to a target, in canvas units from the
-// screen's middle.
+// A shot from the bottom bouncing between two walls up to a target, drawn as evenly spaced dots,
+// in canvas units from the middle of the art.
 void DrawRicochet(GameObject* parent) {
-    GameObject* art = ui::CreateRect(parent, "Ricochet", {Anchor::Center, {360, 300}, {0, 40}});
+    GameObject* art = ui::CreateRect(parent, "Ricochet", {Anchor::Center, {360, 270}, {0, 25}});
     const ui::Color wall{0.28f, 0.31f, 0.42f, 1.f};
-    ui::CreateImage(art, "WallLeft", {Anchor::Left, {10, 300}, {0, 0}}, theme::Pill(wall, 10));
-    ui::CreateImage(art, "WallRight", {Anchor::Right, {10, 300}, {0, 0}}, theme::Pill(wall, 10));
-    // The path's corners: the muzzle, three bounces, the target.
+    ui::CreateImage(art, "WallLeft", {Anchor::Left, {10, 270}, {0, 0}}, theme::Pill(wall, 10));
+    ui::CreateImage(art, "WallRight", {Anchor::Right, {10, 270}, {0, 0}}, theme::Pill(wall, 10));
+    // The path's corners: the muzzle, three bounces off the walls' faces, the target.
     const std::array<glm::vec2, 5> corners{
-        {{-40, -130}, {170, -40}, {-170, 40}, {170, 110}, {40, 140}}};
+        {{-40, -104}, {168, -44}, {-168, 20}, {168, 82}, {44, 108}}};
+    float length = 0;
+    for (size_t i = 0; i + 1 < corners.size(); ++i)
+        length += glm::length(corners[i + 1] - corners[i]);
+    constexpr float kSpacing = 24;
+    // Walk the path at a fixed spacing, so the dots run on evenly round each bounce.
     int dot = 0;
+    float along = kSpacing;  // the first dot clears the shooter
+    float segmentStart = 0;
     for (size_t i = 0; i + 1 < corners.size(); ++i) {
         const glm::vec2 a = corners[i], b = corners[i + 1];
-        const int steps = static_cast<int>(glm::length(b - a) / 26.f);
-        for (int s = 0; s < steps; ++s) {
-            const glm::vec2 p = a + (b - a) * (static_cast<float>(s) / steps);
-            const float fade = 0.25f + 0.5f * static_cast<float>(dot) / 40.f;
+        const float segment = glm::length(b - a);
+        for (; along < segmentStart + segment; along += kSpacing) {
+            const glm::vec2 p = a + (b - a) * ((along - segmentStart) / segment);
+            const float alpha = 0.2f + 0.55f * along / length;
             ui::CreateImage(art, "Dot" + std::to_string(dot++), {Anchor::Center, {9, 9}, p},
-                            theme::Circle({1, 1, 1, std::min(fade, 0.75f)}));
+                            theme::Circle({1, 1, 1, alpha}));
         }
+        segmentStart += segment;
     }
     ui::CreateImage(art, "Shooter", {Anchor::Center, {44, 44}, corners.front()},
                     theme::Circle(theme::kPrimary));
