@@ -1,6 +1,9 @@
 #include "game/options.h"
 
 #include <charconv>
+#include <filesystem>
+#include <optional>
+#include <string_view>
 
 namespace {
 
@@ -9,6 +12,33 @@ bool ParseNumber(const std::string& text, T& out) {
     if (text.empty()) return false;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
     return ec == std::errc() && end == text.data() + text.size();
+}
+
+// A base address the game can put paths after: http:// or https://, a host, an optional port.
+bool IsServerUrl(std::string_view url) {
+    std::string_view rest;
+    if (url.starts_with("http://")) {
+        rest = url.substr(7);
+    } else if (url.starts_with("https://")) {
+        rest = url.substr(8);
+    } else {
+        return false;
+    }
+    for (const char c : url)
+        if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7f) return false;
+    std::string_view host = rest.substr(0, rest.find_first_of("/?#"));
+    // Credentials would travel with every request and show in every log line.
+    if (host.find('@') != std::string_view::npos) return false;
+    std::optional<std::string_view> port;
+    const size_t close = host.starts_with('[') ? host.find(']') : 0;  // [IPv6]:port
+    if (close == std::string_view::npos) return false;
+    if (const size_t colon = host.find(':', close); colon != std::string_view::npos) {
+        port = host.substr(colon + 1);
+        host = host.substr(0, colon);
+    }
+    if (host.empty() || host == "[]" || (close > 0 && host.size() != close + 1)) return false;
+    unsigned number = 0;
+    return !port || (ParseNumber(std::string(*port), number) && number >= 1 && number <= 65535);
 }
 
 }  // namespace
@@ -70,14 +100,20 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             if (!value(o.resources)) return r;
         } else if (a == "--server") {
             if (!value(o.server)) return r;
-            if (o.server.rfind("http://", 0) != 0 && o.server.rfind("https://", 0) != 0) {
-                r.error = "--server needs an http:// or https:// address, not '" + o.server + "'";
+            if (!IsServerUrl(o.server)) {
+                r.error = "--server needs an http:// or https:// address with a host, not '" +
+                          o.server + "'";
                 return r;
             }
         } else if (a == "--scene") {
             if (!value(o.scene)) return r;
         } else if (a == "--input") {
             if (!value(o.input)) return r;
+            std::error_code ec;
+            if (std::filesystem::is_directory(o.input, ec)) {
+                r.error = "--input needs a script file, not the directory '" + o.input + "'";
+                return r;
+            }
         } else if (a == "--screenshot") {
             if (!value(o.screenshot)) return r;
         } else {

@@ -80,8 +80,34 @@ class Adloom : public engine::Behaviour {
     void CrossPromoAdDisplayed(Shared::AdTypes adType, const std::string& ApplicationName);
     void CrossPromoAdClicked(Shared::AdTypes adType, const std::string& ApplicationName);
 
-    // The implementation's own state (not part of the controller's public contract) follows in
-    // the implementation of this class.
+    void Awake() override;
+    void Update() override;
+    void OnApplicationPause(bool paused) override;
+
+    // Seconds of real time until interstitials are allowed again (0 when they are).
+    double IntervalLeft() const;
+    // The mediation start has begun (the exchange or the SDK start is under way or done).
+    bool MediationStarting() const { return starting_; }
+
+  private:
+    void InitializeMediation();
+    void StartAnalytics();
+    void RefreshCanShowAd();
+    void Subscribe();
+
+    bool isBannerLoaded = false;
+    bool isInterstitialLoaded = false;
+    bool isRewardedVideoAvailable = false;
+    std::string MED_KEY;
+    float adTimer = 0;
+    bool canShowAd = false;
+    AL_PrivacyConsent* _Privacy = nullptr;
+    AL_Analytics* _Analytics = nullptr;
+
+    // The interval is a deadline in real time, so an older timer can never reopen it early.
+    double adDeadline_ = 0;
+    bool starting_ = false;
+    bool subscribed_ = false;
 };
 
 }  // namespace Quillmark::Adloom

@@ -14,7 +14,7 @@ enum class EEARegionStatus : int32_t { Unknown = 0, InEEA = 1, NotInEEA = 2 };
 class AL_PrivacyConsent : public engine::Behaviour {
   public:
     engine::GameObject* ConsentDialogue = nullptr;
-    Adloom::ConsentDialogue* _consent = nullptr;
+    Quillmark::Adloom::ConsentDialogue* _consent = nullptr;
     EEARegionStatus Region = EEARegionStatus::Unknown;
 
     void InitializePrivacy();

@@ -20,8 +20,13 @@ std::unique_ptr<LumoSettings> LoadPackaged() {
     std::string error;
     auto asset = engine::Resources::LoadJson(LumoSettings::kResourcePath, &error);
     if (!asset) {
-        // A missing asset is silent; one that does not parse is worth a line.
-        if (!error.empty()) engine::Log::Warning("Kit settings ignored: " + error);
+        // Straight to the engine log: the defaults switch the kit's own channel off, so a build
+        // without its settings would otherwise run on them without a word.
+        if (error.empty())
+            engine::Log::Warning(std::string("Kit settings asset ") + LumoSettings::kResourcePath +
+                                 " not found; using the defaults (project id 0, logs off)");
+        else
+            engine::Log::Warning("Kit settings ignored: " + error);
         return settings;
     }
     LumoSettings loaded;
@@ -32,6 +37,7 @@ std::unique_ptr<LumoSettings> LoadPackaged() {
     }
     if (!loaded.AdPlacement) loaded.AdPlacement = std::make_shared<PlacementList>();
     *settings = std::move(loaded);
+    engine::Log::AddSecret(settings->UserSignature);
     return settings;
 }
 

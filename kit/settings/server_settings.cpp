@@ -1,5 +1,7 @@
 #include "kit/settings/server_settings.h"
 
+#include <cmath>
+#include <cstdio>
 #include <memory>
 
 #include "platform/core/log.h"
@@ -21,6 +23,21 @@ std::string WithoutTrailingSlash(std::string url) {
     return url;
 }
 
+// A time-out that is not a positive number would let a silent server hold the game for ever;
+// a huge one would do the same in practice.
+void KeepTimeoutSane(const char* name, double& seconds, double fallback) {
+    if (std::isfinite(seconds) && seconds > 0 && seconds <= ServerSettings::kMaxTimeoutSeconds)
+        return;
+    const double sane =
+        std::isfinite(seconds) && seconds > 0 ? ServerSettings::kMaxTimeoutSeconds : fallback;
+    char line[160];
+    std::snprintf(line, sizeof line,
+                  "Server settings: %s %g is not a usable time-out; using %g seconds", name,
+                  seconds, sane);
+    engine::Log::Warning(line);
+    seconds = sane;
+}
+
 }  // namespace
 
 ServerSettings& ServerSettings::Instance() {
@@ -38,6 +55,10 @@ ServerSettings& ServerSettings::Instance() {
         engine::Log::Warning("Server settings ignored: " + error);
     }
     s->ServerBaseUrl = WithoutTrailingSlash(s->ServerBaseUrl);
+    const ServerSettings defaults;
+    KeepTimeoutSane("ConnectTimeoutSeconds", s->ConnectTimeoutSeconds,
+                    defaults.ConnectTimeoutSeconds);
+    KeepTimeoutSane("TotalTimeoutSeconds", s->TotalTimeoutSeconds, defaults.TotalTimeoutSeconds);
     return *s;
 }
 

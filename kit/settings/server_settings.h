@@ -9,6 +9,8 @@ namespace Quillmark::Lumora::Settings {
 class ServerSettings {
   public:
     static constexpr const char* kResourcePath = "Quillmark/Lumora/ServerSettings";
+    // Time-outs that are not positive numbers fall back to the defaults; longer ones are capped.
+    static constexpr double kMaxTimeoutSeconds = 300;
 
     std::string ServerBaseUrl = "https://config.quillmark.games";
     std::string ProbeUrl = "https://www.google.com/generate_204";

@@ -1,6 +1,8 @@
 #include "kit/startup/lumo_initializer.h"
 
 #include <memory>
+#include <optional>
+#include <string_view>
 
 #include "kit/settings/lumo_settings.h"
 #include "kit/settings/server_settings.h"
@@ -10,6 +12,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/net/http_client.h"
+#include "platform/net/log_excerpt.h"
 
 namespace Quillmark::Lumora::Generic {
 namespace {
@@ -36,20 +39,36 @@ std::shared_ptr<net::HttpRequest> Post(const std::string& path, net::HttpClient:
     return client.PostForm(ServerSettings::Url(path), fields);
 }
 
-// One configuration request: the form is posted, and a transport failure or a reply carrying an
-// error word is logged; *body is left empty on every failure.
+// "<what> could not be read: <reason>"; the reason may quote the reply, so only an excerpt of
+// it goes into the line. The JSON parser's exception tag is noise there and would crowd out the
+// part of its message that says what it read.
+std::string Unreadable(const std::string& what, std::string_view reason) {
+    if (reason.starts_with("[json.exception.")) {
+        if (const size_t end = reason.find("] "); end != std::string_view::npos)
+            reason.remove_prefix(end + 2);
+    }
+    return what + " could not be read: " + net::LogExcerpt(reason);
+}
+
+// One configuration request: the form is posted, and a transport failure, a reply carrying an
+// error word or an empty reply is logged; *body is set only to a reply worth reading.
 engine::Routine FetchConfig(std::string path, net::HttpClient::Fields fields, bool ignoreFailed,
-                            std::string notSynced, std::string* body) {
-    body->clear();
+                            std::string notSynced, std::string what,
+                            std::optional<std::string>* body) {
+    body->reset();
     RequestGuard req{Post(path, std::move(fields))};
     co_await req.request;
     const net::HttpResult& result = req.request->Result();
     if (!result.Succeeded()) {
-        SharedUtils::ShowError_Lumo(result.error);
+        SharedUtils::ShowError_Lumo(net::LogExcerpt(result.error));
         co_return;
     }
     if (SharedUtils::HasError_Lumo(result.body, ignoreFailed)) {
         SharedUtils::ShowError_Lumo(notSynced);
+        co_return;
+    }
+    if (result.body.empty()) {
+        SharedUtils::ShowError_Lumo(Unreadable(what, "the reply is empty"));
         co_return;
     }
     *body = result.body;
@@ -88,19 +107,19 @@ engine::Routine Lumo_Initializer::FetchProjectData() {
         SharedUtils::ShowError_Lumo(kNoProjectId);
         co_return;
     }
-    std::string body;
+    std::optional<std::string> body;
     net::HttpClient::Fields fields{{"ProjectId", std::to_string(LumoSettings::GetProjectID())},
                                    {"Signature", LumoSettings::GetSignature()},
                                    {"Version", engine::Application::version()},
                                    {"Platform", Shared::ToString(LumoSettings::GetPlatform())}};
     co_await FetchConfig("/lumo/fetchproject.php", std::move(fields), false,
                          "Project record not synced to server for Project ID: " + ProjectLabel(),
-                         &body);
-    if (body.empty()) co_return;
+                         "The project record", &body);
+    if (!body) co_return;
     std::string error;
-    auto record = ReadProjectRecord(body, &error);
+    auto record = ReadProjectRecord(*body, &error);
     if (!record) {
-        SharedUtils::ShowError_Lumo("The project record could not be read: " + error);
+        SharedUtils::ShowError_Lumo(Unreadable("The project record", error));
         co_return;
     }
     const LumoVariables& vars = *record;
@@ -124,18 +143,19 @@ engine::Routine Lumo_Initializer::FetchProjectPlacements() {
         co_return;
     }
     // "failed" is not an error word here: the placement LevelFailed carries it.
-    std::string body;
+    std::optional<std::string> body;
     net::HttpClient::Fields fields{{"ProjectId", std::to_string(LumoSettings::GetProjectID())},
                                    {"Signature", LumoSettings::GetSignature()},
                                    {"Platform", Shared::ToString(LumoSettings::GetPlatform())}};
     co_await FetchConfig(
         "/lumo/fetchadplacements.php", std::move(fields), true,
-        "Project ad placements were not synced to server for Project ID: " + ProjectLabel(), &body);
-    if (body.empty()) co_return;
+        "Project ad placements were not synced to server for Project ID: " + ProjectLabel(),
+        "The ad placements", &body);
+    if (!body) co_return;
     std::string error;
-    auto list = ReadPlacements(body, &error);
+    auto list = ReadPlacements(*body, &error);
     if (!list) {
-        SharedUtils::ShowError_Lumo("The ad placements could not be read: " + error);
+        SharedUtils::ShowError_Lumo(Unreadable("The ad placements", error));
         co_return;
     }
     LumoSettings::OverridePlacements(list);

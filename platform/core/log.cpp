@@ -4,6 +4,29 @@
 #include <cstdio>
 
 namespace engine {
+namespace {
+
+// The form a value takes in a URL or a form body (curl's escaping: unreserved characters stay).
+std::string PercentEncoded(std::string_view text) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        const bool unreserved = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                                (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_' ||
+                                c == '~';
+        if (unreserved) {
+            out += c;
+        } else {
+            out += '%';
+            out += kHex[byte >> 4];
+            out += kHex[byte & 0xf];
+        }
+    }
+    return out;
+}
+
+}  // namespace
 
 const char* LogLevelName(LogLevel level) {
     switch (level) {
@@ -59,9 +82,10 @@ std::vector<std::shared_ptr<LogSink>>& Log::Sinks() {
 }
 
 void Log::Write(LogLevel level, std::string_view message) {
+    const std::string clean = Secrets().empty() ? std::string(message) : Redact(message);
     // A sink may add or remove sinks while writing; write to the list as it was.
     auto sinks = Sinks();
-    for (auto& sink : sinks) sink->Write(level, message);
+    for (auto& sink : sinks) sink->Write(level, clean);
 }
 
 void Log::AddSink(std::shared_ptr<LogSink> sink) {
@@ -75,6 +99,38 @@ void Log::RemoveSink(const std::shared_ptr<LogSink>& sink) {
 
 void Log::ClearSinks() {
     Sinks().clear();
+}
+
+std::vector<std::string>& Log::Secrets() {
+    static std::vector<std::string> secrets;
+    return secrets;
+}
+
+void Log::AddSecret(std::string_view secret) {
+    if (secret.size() < kMinSecretLength) return;
+    auto& secrets = Secrets();
+    for (std::string form : {std::string(secret), PercentEncoded(secret)}) {
+        if (std::find(secrets.begin(), secrets.end(), form) == secrets.end())
+            secrets.push_back(std::move(form));
+    }
+    // Longest first, so a secret that contains another is replaced whole.
+    std::stable_sort(
+        secrets.begin(), secrets.end(),
+        [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+}
+
+void Log::ClearSecrets() {
+    Secrets().clear();
+}
+
+std::string Log::Redact(std::string_view message) {
+    std::string out(message);
+    for (const std::string& secret : Secrets()) {
+        for (size_t at = out.find(secret); at != std::string::npos;
+             at = out.find(secret, at + kRedacted.size()))
+            out.replace(at, secret.size(), kRedacted);
+    }
+    return out;
 }
 
 }  // namespace engine

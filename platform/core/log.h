@@ -1,5 +1,7 @@
 #pragma once
 // The engine log: three levels, any number of sinks. Everything the game says goes through here.
+// Registered secrets (the developer signature, ad keys) are scrubbed from every message before
+// any sink sees it, so no line, whoever wrote it, can carry one.
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -62,8 +64,21 @@ class Log {
     static void RemoveSink(const std::shared_ptr<LogSink>& sink);
     static void ClearSinks();
 
+    // What a secret becomes in the log.
+    static constexpr std::string_view kRedacted = "<redacted>";
+    // Shorter values are ignored: they would blank out ordinary words and numbers, and no real
+    // signature or key is that short.
+    static constexpr size_t kMinSecretLength = 8;
+
+    // From now on the value, as written and percent-encoded, never reaches a sink.
+    static void AddSecret(std::string_view secret);
+    static void ClearSecrets();
+    // The message with every registered secret replaced by kRedacted.
+    static std::string Redact(std::string_view message);
+
   private:
     static std::vector<std::shared_ptr<LogSink>>& Sinks();
+    static std::vector<std::string>& Secrets();
 };
 
 const char* LogLevelName(LogLevel level);

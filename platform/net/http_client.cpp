@@ -3,7 +3,11 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <mutex>
+#include <optional>
+#include <string_view>
 
 #include "platform/core/application.h"
 #include "platform/net/net_frame.h"
@@ -24,8 +28,81 @@ std::string Escape(CURL* easy, const std::string& text) {
     return out;
 }
 
+// Never 0: curl reads a zero time-out as none at all.
 long Milliseconds(double seconds) {
-    return seconds > 0 ? static_cast<long>(seconds * 1000.0) : 0;
+    return std::max(1L, static_cast<long>(std::ceil(seconds * 1000.0)));
+}
+
+char Lower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+std::string Lowered(std::string text) {
+    for (char& c : text) c = Lower(c);
+    return text;
+}
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+    if (text.size() < prefix.size()) return false;
+    for (size_t i = 0; i < prefix.size(); ++i)
+        if (Lower(text[i]) != prefix[i]) return false;
+    return true;
+}
+
+std::string_view Trimmed(std::string_view text) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+struct Origin {
+    std::string scheme;
+    std::string host;
+    std::string port;  // the scheme's default when the address names none
+
+    std::string Text() const { return scheme + "://" + host + ":" + port; }
+};
+
+bool GetPart(CURLU* url, CURLUPart part, unsigned int flags, std::string& out) {
+    char* text = nullptr;
+    if (curl_url_get(url, part, &text, flags) != CURLUE_OK || text == nullptr) return false;
+    out = text;
+    curl_free(text);
+    return true;
+}
+
+// Scheme, host and port of `base`, or of `relative` resolved against it the way curl follows a
+// redirect; none when either cannot be read.
+std::optional<Origin> OriginOf(const std::string& base, const std::string* relative) {
+    CURLU* url = curl_url();
+    if (url == nullptr) return std::nullopt;
+    std::optional<Origin> out;
+    Origin o;
+    if (curl_url_set(url, CURLUPART_URL, base.c_str(), 0) == CURLUE_OK &&
+        (relative == nullptr ||
+         curl_url_set(url, CURLUPART_URL, relative->c_str(), 0) == CURLUE_OK) &&
+        GetPart(url, CURLUPART_SCHEME, 0, o.scheme) && GetPart(url, CURLUPART_HOST, 0, o.host) &&
+        GetPart(url, CURLUPART_PORT, CURLU_DEFAULT_PORT, o.port)) {
+        o.scheme = Lowered(std::move(o.scheme));
+        o.host = Lowered(std::move(o.host));
+        out = std::move(o);
+    }
+    curl_url_cleanup(url);
+    return out;
+}
+
+// "HTTP/1.1 307 Temporary Redirect" -> 307; 0 when the line holds no status.
+long StatusOf(std::string_view statusLine) {
+    const size_t space = statusLine.find(' ');
+    if (space == std::string_view::npos || statusLine.size() < space + 4) return 0;
+    long status = 0;
+    for (size_t i = space + 1; i < space + 4; ++i) {
+        const char c = statusLine[i];
+        if (c < '0' || c > '9') return 0;
+        status = status * 10 + (c - '0');
+    }
+    return status;
 }
 
 }  // namespace
@@ -38,6 +115,10 @@ struct HttpRequest::Transfer {
     std::string postBody;  // CURLOPT_POSTFIELDS does not copy, so the body lives here
     size_t maxBodyBytes = 0;
     bool bodyTooLarge = false;
+    bool isForm = false;
+    long headerStatus = 0;        // status line of the response whose headers are arriving
+    bool headersEnded = false;    // that response's blank line has arrived
+    std::string redirectRefused;  // why a redirect of the form was not followed
     char errorBuffer[CURL_ERROR_SIZE] = {};
     std::string setupError;  // set when the transfer could not be started
 
@@ -108,6 +189,51 @@ std::shared_ptr<HttpRequest> HttpClient::PostForm(const std::string& url, const 
     return Start(url, &fields);
 }
 
+double HttpClient::ValidTimeout(double seconds, double current) {
+    if (!std::isfinite(seconds) || seconds <= 0) return current;
+    return std::min(seconds, kMaxTimeoutSeconds);
+}
+
+std::string HttpClient::RefuseFormRedirect(const std::string& from, const std::string& location) {
+    const auto source = OriginOf(from, nullptr);
+    const auto target = OriginOf(from, &location);
+    if (!source || !target)
+        return "Redirect not followed: the address a form was sent on to cannot be read";
+    if (source->scheme == "https" && target->scheme == "http")
+        return "Redirect not followed: a form is never sent on from https to http (" +
+               target->Text() + ")";
+    const bool sameServer = target->scheme == source->scheme && target->port == source->port;
+    const bool upgrade = source->scheme == "http" && target->scheme == "https";
+    if (target->host != source->host || !(sameServer || upgrade))
+        return "Redirect not followed: a form is never sent on to another host (" + target->Text() +
+               ")";
+    return {};
+}
+
+size_t HttpClient::ReadHeader(char* data, size_t size, size_t count, void* user) {
+    auto& request = *static_cast<HttpRequest*>(user);
+    HttpRequest::Transfer& t = *request.transfer_;
+    const size_t bytes = size * count;
+    const std::string_view line(data, bytes);
+    if (line.starts_with("HTTP/")) {
+        // Each response (a redirect, an interim 1xx, the final one) has its own header block.
+        t.headerStatus = StatusOf(line);
+        t.headersEnded = false;
+    } else if (line == "\r\n" || line == "\n") {
+        t.headersEnded = true;
+    } else if (t.isForm && t.headerStatus >= 300 && t.headerStatus < 400 &&
+               StartsWithNoCase(line, "location:")) {
+        // Decided before curl follows it: once followed, the form would already be gone.
+        char* current = nullptr;
+        curl_easy_getinfo(t.easy, CURLINFO_EFFECTIVE_URL, &current);
+        const std::string location(Trimmed(line.substr(9)));
+        t.redirectRefused =
+            RefuseFormRedirect(current != nullptr ? current : request.url_, location);
+        if (!t.redirectRefused.empty()) return 0;  // ends the transfer
+    }
+    return bytes;
+}
+
 size_t HttpClient::WriteBody(char* data, size_t size, size_t count, void* user) {
     auto& request = *static_cast<HttpRequest*>(user);
     HttpRequest::Transfer& t = *request.transfer_;
@@ -139,6 +265,8 @@ std::shared_ptr<HttpRequest> HttpClient::Start(const std::string& url, const Fie
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t.errorBuffer);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &WriteBody);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, request.get());
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &ReadHeader);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, request.get());
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     // The maker's server and the local devserver are reached directly; an environment proxy
     // would swallow 127.0.0.1.
@@ -157,6 +285,7 @@ std::shared_ptr<HttpRequest> HttpClient::Start(const std::string& url, const Fie
     curl_easy_setopt(easy, CURLOPT_USERAGENT, "RicochetDuel/1.0");
 
     if (form != nullptr) {
+        t.isForm = true;
         for (const auto& [name, value] : *form) {
             if (!t.postBody.empty()) t.postBody += '&';
             t.postBody += Escape(easy, name);
@@ -225,10 +354,15 @@ void HttpClient::Finish(HttpRequest& request, int curlCode) {
     HttpRequest::Transfer& t = *request.transfer_;
     HttpResult& result = request.result_;
     const auto code = static_cast<CURLcode>(curlCode);
-    if (t.bodyTooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+    if (!t.redirectRefused.empty()) {
+        result.error = t.redirectRefused;
+    } else if (t.bodyTooLarge || code == CURLE_FILESIZE_EXCEEDED) {
         result.error = "Body larger than " + std::to_string(t.maxBodyBytes) + " bytes";
     } else if (code != CURLE_OK) {
         result.error = t.errorBuffer[0] != '\0' ? t.errorBuffer : curl_easy_strerror(code);
+    } else if (!t.headersEnded) {
+        // curl takes a connection closed inside the headers for a complete, empty reply.
+        result.error = "The reply ended inside its headers";
     } else if (result.status >= 400) {
         result.error = "HTTP " + std::to_string(result.status);
     }
@@ -253,13 +387,19 @@ std::shared_ptr<HttpRequest> HttpClient::Release(HttpRequest& request) {
     return keep;
 }
 
-void HttpClient::WaitForAll() {
-    while (InFlight() > 0) {
+bool HttpClient::WaitForAll() {
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                             std::chrono::duration<double>(totalTimeout_));
+    for (;;) {
         Poll();
-        if (InFlight() == 0) break;
-        // Wakes on socket activity or after the wait, whichever comes first; curl's own
-        // time-outs end every transfer eventually.
-        curl_multi_poll(AsMulti(multi_), nullptr, 0, 100, nullptr);
+        if (InFlight() == 0) return true;
+        const auto left = deadline - Clock::now();
+        if (left <= Clock::duration::zero()) return false;
+        // Wakes on socket activity or after the wait, whichever comes first.
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(left).count() + 1;
+        curl_multi_poll(AsMulti(multi_), nullptr, 0, static_cast<int>(std::min<long long>(ms, 100)),
+                        nullptr);
     }
 }
 

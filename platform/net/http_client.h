@@ -16,9 +16,11 @@
 namespace net {
 
 struct HttpResult {
-    long status = 0;    // HTTP status of the last response, 0 when none arrived
-    std::string error;  // transport error text, or "HTTP <status>" for status >= 400
-    std::string body;   // kept on errors too: error pages carry useful text
+    long status = 0;  // HTTP status of the last response, 0 when none arrived
+    // Transport error text, a reply cut off inside its headers, a redirect of a form that was
+    // not followed, or "HTTP <status>" for status >= 400.
+    std::string error;
+    std::string body;  // kept on errors too: error pages carry useful text
 
     bool Succeeded() const { return error.empty(); }
 };
@@ -83,12 +85,18 @@ class HttpClient {
     void Poll();
     // Requests started and not completed yet.
     size_t InFlight() const { return inFlight_.size() + failedToStart_.size(); }
-    // Blocks until nothing is in flight; each request is bounded by its time-outs.
-    void WaitForAll();
+    // Blocks until nothing is in flight, but never longer than the total time-out, so a silent
+    // server cannot hold a headless frame for ever. True when nothing is left in flight.
+    bool WaitForAll();
 
-    // Settings apply to requests started afterwards. A time-out of 0 means none.
-    void SetConnectTimeout(double seconds) { connectTimeout_ = seconds; }
-    void SetTotalTimeout(double seconds) { totalTimeout_ = seconds; }
+    // Settings apply to requests started afterwards. Every request ends in bounded time: a
+    // time-out that is not a positive number (0, negative, NaN, infinite) leaves the one in
+    // force, and longer ones are capped.
+    static constexpr double kMaxTimeoutSeconds = 3600;
+    void SetConnectTimeout(double seconds) {
+        connectTimeout_ = ValidTimeout(seconds, connectTimeout_);
+    }
+    void SetTotalTimeout(double seconds) { totalTimeout_ = ValidTimeout(seconds, totalTimeout_); }
     // Negative counts are taken as 0: curl would read -1 as "no limit".
     void SetMaxRedirects(long count) { maxRedirects_ = count < 0 ? 0 : count; }
     void SetMaxBodyBytes(size_t bytes) { maxBodyBytes_ = bytes; }
@@ -100,12 +108,20 @@ class HttpClient {
     void SetWaitForReplies(bool wait) { waitForReplies_ = wait; }
     bool WaitsForReplies() const { return waitForReplies_; }
 
+    // A form carries the developer signature, so a redirect may take it on only to the host it
+    // was posted to, and never from https down to http. Empty when the redirect from `from` to
+    // `location` (absolute, or relative to `from`) may be followed, else why not. GETs follow
+    // redirects anywhere within the redirect limit.
+    static std::string RefuseFormRedirect(const std::string& from, const std::string& location);
+
   private:
     friend class HttpRequest;
 
+    static double ValidTimeout(double seconds, double current);
     std::shared_ptr<HttpRequest> Start(const std::string& url, const Fields* form);
     void Finish(HttpRequest& request, int curlCode);
     static size_t WriteBody(char* data, size_t size, size_t count, void* user);
+    static size_t ReadHeader(char* data, size_t size, size_t count, void* user);
     // Takes the request out of the multi handle and frees its curl state. Returns the client's
     // reference so the caller can keep the request alive to the end of its own scope.
     std::shared_ptr<HttpRequest> Release(HttpRequest& request);

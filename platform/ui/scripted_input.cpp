@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <utility>
@@ -47,6 +48,7 @@ std::optional<PointerEventType> ParseAction(std::string_view field) {
     return std::nullopt;
 }
 
+// A field is at most a line long, and a line is bounded, so quoting one whole is safe.
 std::string Quoted(std::string_view s) {
     return "'" + std::string(s) + "'";
 }
@@ -74,6 +76,9 @@ std::optional<std::vector<ScriptedPointerEvent>> ParsePointerScript(std::string_
         std::string_view line = text.substr(pos, eol - pos);
         pos = eol + 1;
         ++lineNumber;
+        if (line.size() > kMaxScriptLineLength)
+            return fail("the line is longer than " + std::to_string(kMaxScriptLineLength) +
+                        " characters");
         if (const size_t hash = line.find('#'); hash != std::string_view::npos)
             line = line.substr(0, hash);
         const auto fields = SplitFields(line);
@@ -93,6 +98,8 @@ std::optional<std::vector<ScriptedPointerEvent>> ParsePointerScript(std::string_
         if (!x) return fail(Quoted(fields[2]) + " is not an x coordinate");
         const auto y = ParseNumber(fields[3]);
         if (!y) return fail(Quoted(fields[3]) + " is not a y coordinate");
+        if (events.size() >= kMaxScriptEvents)
+            return fail("more than " + std::to_string(kMaxScriptEvents) + " events");
         events.push_back({*time, {*action, {static_cast<float>(*x), static_cast<float>(*y)}}});
     }
     return events;
@@ -102,18 +109,24 @@ ScriptedInput::ScriptedInput(std::vector<ScriptedPointerEvent> events)
     : events_(std::move(events)) {}
 
 std::shared_ptr<ScriptedInput> ScriptedInput::Load(const std::string& path, std::string* error) {
+    auto fail = [&](const std::string& reason) {
+        if (error) *error = path + ": " + reason;
+        return nullptr;
+    };
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) return fail("is a directory, not a script");
     std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        if (error) *error = path + ": cannot be read";
-        return nullptr;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) {
-        if (error) *error = path + ": cannot be read";
-        return nullptr;
-    }
-    auto events = ParsePointerScript(text.str(), path, error);
+    if (!in) return fail("cannot be read");
+    // Read at most one byte past the limit: a size on disk can lie (a device, a pipe, a file
+    // still growing), what was read cannot.
+    std::string text(kMaxScriptBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    if (in.bad()) return fail("cannot be read");
+    text.resize(static_cast<size_t>(in.gcount()));
+    if (text.size() > kMaxScriptBytes)
+        return fail("is larger than " + std::to_string(kMaxScriptBytes >> 20) +
+                    " MiB; a script may hold at most that");
+    auto events = ParsePointerScript(text, path, error);
     if (!events) return nullptr;
     return std::make_shared<ScriptedInput>(std::move(*events));
 }

@@ -19,6 +19,12 @@
 
 namespace engine {
 
+// Bounds on a script, so that no file can exhaust the memory: far beyond any hand-written or
+// recorded script.
+inline constexpr size_t kMaxScriptBytes = size_t(16) << 20;
+inline constexpr size_t kMaxScriptLineLength = 1024;
+inline constexpr size_t kMaxScriptEvents = 100000;
+
 struct ScriptedPointerEvent {
     double time = 0;
     PointerEvent event;
@@ -27,8 +33,8 @@ struct ScriptedPointerEvent {
     }
 };
 
-// Parses the text of a script. On the first malformed line gives nothing and sets *error to
-// "<name>:<line>: <reason>".
+// Parses the text of a script. On the first malformed or over-long line, or past
+// kMaxScriptEvents events, gives nothing and sets *error to "<name>:<line>: <reason>".
 std::optional<std::vector<ScriptedPointerEvent>> ParsePointerScript(std::string_view text,
                                                                     std::string_view name,
                                                                     std::string* error = nullptr);
@@ -37,7 +43,8 @@ class ScriptedInput : public PointerSource {
   public:
     explicit ScriptedInput(std::vector<ScriptedPointerEvent> events);
 
-    // Reads and parses a script file; nullptr, with the reason in *error, when it cannot.
+    // Reads and parses a script file of at most kMaxScriptBytes; nullptr, with the reason in
+    // *error, when it cannot.
     static std::shared_ptr<ScriptedInput> Load(const std::string& path,
                                                std::string* error = nullptr);
 

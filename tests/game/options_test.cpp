@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace {
 
 TEST(OptionsTest, ReadsEveryOption) {
@@ -36,6 +38,32 @@ TEST(OptionsTest, BadCommandLinesAreRejectedWithTheReason) {
         EXPECT_NE(r.error.find(c.mentions), std::string::npos) << c.args[0] << ": " << r.error;
     }
     EXPECT_TRUE(ParseOptions({"--help"}).options.help);
+}
+
+TEST(OptionsTest, ServerMustBeAnHttpAddressWithAHost) {
+    for (const char* good :
+         {"http://127.0.0.1:8080", "https://config.quillmark.games", "http://localhost/base/",
+          "http://[::1]:8080", "https://[::1]", "http://host:65535/x?y"}) {
+        auto r = ParseOptions({"--server", good});
+        EXPECT_EQ(r.error, "") << good;
+        EXPECT_EQ(r.options.server, good);
+    }
+    for (const char* bad : {"127.0.0.1:8080", "http://", "https://", "http:///path", "http://:8080",
+                            "http://host:", "http://host:0", "http://host:65536", "http://host:80x",
+                            "http://user:pw@host", "http://ho st", "http://host\n", "http://[::1",
+                            "http://[]:80", "http://[::1]x", "HTTP//host"}) {
+        auto r = ParseOptions({"--server", bad});
+        EXPECT_NE(r.error.find("--server needs an http:// or https:// address"), std::string::npos)
+            << bad << ": " << r.error;
+    }
+}
+
+TEST(OptionsTest, InputMustNotBeADirectory) {
+    const auto dir = std::filesystem::temp_directory_path();
+    auto r = ParseOptions({"--input", dir.string()});
+    EXPECT_EQ(r.error, "--input needs a script file, not the directory '" + dir.string() + "'");
+    // A file that does not exist yet is the loader's to report, with its own reason.
+    EXPECT_EQ(ParseOptions({"--input", (dir / "no-such-script.txt").string()}).error, "");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "platform/net/http_client.h"
 #include "support/kit_fixture.h"
 #include "support/local_server.h"
+#include "support/raw_reply_server.h"
 
 using namespace Quillmark::Lumora;
 using Generic::Lumo_Initializer;
@@ -134,7 +135,10 @@ INSTANTIATE_TEST_SUITE_P(
         RecordCase{"array", {200, "[1,2]"}, "could not be read"},
         RecordCase{"truncated", {200, R"({"ShowAds":tr)"}, "could not be read"},
         RecordCase{"binary", {200, std::string("\x89PNG\r\n\x1a\n\0\0", 10)}, "could not be read"},
-        RecordCase{"megabyte", {200, std::string(1 << 20, 'x')}, "could not be read"}),
+        RecordCase{"megabyte", {200, std::string(1 << 20, 'x')}, "could not be read"},
+        RecordCase{"empty",
+                   {200, ""},
+                   "Lumora: The project record could not be read: the reply is empty"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(InitializerTest, TransportErrorIsLoggedWithItsText) {
@@ -142,6 +146,93 @@ TEST_F(InitializerTest, TransportErrorIsLoggedWithItsText) {
     Run();
     EXPECT_TRUE(log().Contains("Lumora: ") && log().Contains("127.0.0.1"));
     EXPECT_FALSE(log().Contains(kFetched));
+}
+
+TEST_F(InitializerTest, ARecordCutOffInsideItsHeadersIsLogged) {
+    testing_support::RawReplyServer cut("HTTP/1.1 200 OK\r\nContent-Type: text/pla");
+    ServerSettings::Instance().ServerBaseUrl = cut.BaseUrl();  // the probe still succeeds
+    Run();
+    EXPECT_EQ(cut.Connections(), 1);
+    EXPECT_TRUE(log().Contains("Lumora: The reply ended inside its headers"));
+    EXPECT_FALSE(log().Contains(kFetched));
+    EXPECT_FALSE(log().Contains("No mediation controller"));
+}
+
+TEST_F(InitializerTest, TheFormIsNotSentOnToAnotherHost) {
+    LocalServer elsewhere;
+    elsewhere.Set(kProject, {200, R"({"EnableLog":true})"});
+    server.Set(kProject, {307, "moved", 0, elsewhere.BaseUrl() + kProject});
+    Run();
+    EXPECT_TRUE(elsewhere.Requests().empty());
+    EXPECT_TRUE(
+        log().Contains("Lumora: Redirect not followed: a form is never sent on to another host (" +
+                       elsewhere.BaseUrl() + ")"));
+    EXPECT_FALSE(log().Contains(kFetched));
+}
+
+// The server decides what it sends back; none of it may flood the log, break a line or carry
+// the form's signature into it.
+struct ServerTextCase {
+    const char* name;
+    const char* path;
+    std::string (*reply)(const std::string& signature);
+};
+
+class ServerTextTest : public InitializerTest,
+                       public testing::WithParamInterface<ServerTextCase> {};
+
+TEST_P(ServerTextTest, ReachesTheLogOnlyAsAShortExcerpt) {
+    const std::string sig = Settings().UserSignature;
+    server.Set(GetParam().path, {200, GetParam().reply(sig)});
+    Run();
+    EXPECT_TRUE(log().Contains("could not be read"));
+    for (const auto& entry : log().Entries()) {
+        EXPECT_LE(entry.message.size(), 300u);
+        EXPECT_EQ(entry.message.find(sig.substr(10)), std::string::npos) << entry.message;
+        for (const char ch : entry.message)
+            EXPECT_GE(static_cast<unsigned char>(ch), 0x20) << entry.message;
+    }
+}
+
+// An unterminated JSON string: the parser's message quotes everything it read.
+std::string EchoedForm(const std::string& sig) {
+    return "\"ProjectId=1001&Signature=" + sig + "&Version=1.0.0&Platform=Google&";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, ServerTextTest,
+    testing::Values(ServerTextCase{"echoed_form", kProject,
+                                   [](const std::string& sig) { return EchoedForm(sig) + "\n"; }},
+                    ServerTextCase{"echoed_form_8mb", kProject,
+                                   [](const std::string& sig) {
+                                       return EchoedForm(sig) + std::string(8'000'000, 'x');
+                                   }},
+                    ServerTextCase{"placement_name_8mb", kPlacements,
+                                   [](const std::string&) {
+                                       return R"({"Data":[{"Placement":")" +
+                                              std::string(8'000'000, 'L') +
+                                              R"(","PlacementType":"Network","Use":1}]})";
+                                   }},
+                    ServerTextCase{
+                        "terminal_escapes", kPlacements,
+                        [](const std::string&) {
+                            return std::string(
+                                R"({"Data":[{"Placement":"\u001b[2J\u001b[31mLobby\r\nLumora: )"
+                                R"(forged","PlacementType":"Network","Use":1}]})");
+                        }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(InitializerTest, TheSignatureIsRedactedInEverySink) {
+    const std::string sig = Settings().UserSignature;  // loading the settings registers it
+    testing_support::TempDir dir;
+    auto file = std::make_shared<engine::FileSink>((dir / "log.txt").string());
+    engine::Log::AddSink(file);
+    engine::Log::Error("echo: Signature=" + sig);
+    engine::Log::RemoveSink(file);
+    file.reset();
+    EXPECT_TRUE(log().Contains("echo: Signature=<redacted>"));
+    EXPECT_FALSE(log().Contains(sig));
+    EXPECT_EQ(testing_support::ReadText(dir / "log.txt"), "error: echo: Signature=<redacted>\n");
 }
 
 TEST_F(InitializerTest, ShowAdsFollowsTheServerAndDefaultsToOn) {
@@ -190,7 +281,9 @@ INSTANTIATE_TEST_SUITE_P(
                       "mainmenu"},
         PlacementCase{"unknown_type",
                       R"({"Data":[{"Placement":"MainMenu","PlacementType":"Banner","Use":1}]})",
-                      "Banner"}),
+                      "Banner"},
+        PlacementCase{"empty", "",
+                      "Lumora: The ad placements could not be read: the reply is empty"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(InitializerTest, EmptyDataReplacesPlacementsWithAnEmptyList) {

@@ -21,7 +21,7 @@ class LumoSettingsTest : public testing_support::KitTest {
     testing_support::TempDir res;
 };
 
-TEST_F(LumoSettingsTest, MissingAssetGivesTheDefaultsSilently) {
+TEST_F(LumoSettingsTest, MissingAssetGivesTheDefaultsAndAWarning) {
     UseAsset(nullptr);
     LumoSettings& s = LumoSettings::Instance();
     EXPECT_EQ(&s, &LumoSettings::Instance());
@@ -39,7 +39,12 @@ TEST_F(LumoSettingsTest, MissingAssetGivesTheDefaultsSilently) {
         EXPECT_EQ(*link, "Not Fetched");
     EXPECT_TRUE(s.AdPlacement->empty() && s.InterstitialAds.empty() && s.VideoAds.empty());
     EXPECT_EQ(LumoSettings::GetProjectID(), 0);
-    EXPECT_TRUE(log().Entries().empty());
+    // On the engine log, since the defaults switch the kit's channel off.
+    ASSERT_EQ(log().Entries().size(), 1u);
+    EXPECT_EQ(log().Entries()[0].level, engine::LogLevel::Warning);
+    EXPECT_EQ(log().Entries()[0].message,
+              "Kit settings asset Quillmark/Lumora/LumoSettings not found; using the defaults "
+              "(project id 0, logs off)");
 }
 
 TEST_F(LumoSettingsTest, InvalidAssetGivesTheDefaultsAndALogLine) {

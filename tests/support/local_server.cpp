@@ -21,6 +21,7 @@ LocalServer::LocalServer() : server_(std::make_unique<httplib::Server>()) {
         if (!known) reply = {404, "no such page", 0};
         if (reply.delayMs) std::this_thread::sleep_for(std::chrono::milliseconds(reply.delayMs));
         res.status = reply.status;
+        if (!reply.location.empty()) res.set_header("Location", reply.location);
         res.set_content(reply.body, "text/plain");
     };
     // One request per connection, so stopping never waits out an idle keep-alive.

@@ -21,6 +21,7 @@ class LocalServer {
         int status = 200;
         std::string body;
         int delayMs = 0;
+        std::string location = {};  // sent as the Location header when set (redirects)
     };
     struct Request {
         std::string method;

@@ -73,9 +73,11 @@ struct DevServer::Impl {
     // Runs before the response is written, so a client that has its answer also finds the
     // request in the log.
     void Record(const httplib::Request& req, const httplib::Response& res) {
-        std::string line = req.method + " " + req.path;
+        // The path arrives percent-decoded and the query raw; both can carry anything.
+        std::string line = Printable(req.method) + " " + Printable(req.path);
         const size_t query = req.target.find('?');
-        if (query != std::string::npos) line += req.target.substr(query);
+        if (query != std::string::npos)
+            line += "?" + DescribeFields(ParseForm(req.target.substr(query + 1)), '&');
         if (req.method == "POST") {
             if (IsForm(req)) {
                 const std::string fields = DescribeFields(ParseForm(req.body));

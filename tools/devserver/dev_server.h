@@ -40,8 +40,8 @@ class DevServer {
     // Fixture problems that do not stop the server (missing creative files, ...).
     std::vector<std::string> Warnings() const;
 
-    // One line per request, in arrival order: method, path, form fields in the order sent
-    // (the signature masked), status and body size.
+    // One line per request, in arrival order: method, path and query, form fields in the order
+    // sent (signatures and keys masked, in the query too), status and body size.
     std::vector<std::string> RequestLog() const;
     void ClearRequestLog();
 

@@ -31,14 +31,17 @@ std::string Decode(std::string_view text) {
     return out;
 }
 
+// Judged the way a careless client might spell it: "Signature ", "SIGNATURE", "app_key".
 bool IsSecret(std::string_view name) {
-    constexpr std::string_view kSecret = "signature";
-    if (name.size() != kSecret.size()) return false;
-    for (size_t i = 0; i < name.size(); ++i) {
-        const char lower = (name[i] >= 'A' && name[i] <= 'Z') ? name[i] - 'A' + 'a' : name[i];
-        if (lower != kSecret[i]) return false;
-    }
-    return true;
+    const auto blank = [](char c) { return static_cast<unsigned char>(c) <= 0x20; };
+    while (!name.empty() && blank(name.front())) name.remove_prefix(1);
+    while (!name.empty() && blank(name.back())) name.remove_suffix(1);
+    std::string lower(name);
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    for (const char* word : {"signature", "key", "secret", "token", "password"})
+        if (lower.find(word) != std::string::npos) return true;
+    return false;
 }
 
 void AppendPrintable(std::string& out, std::string_view text) {
@@ -79,10 +82,16 @@ const std::string* FindField(const FormFields& fields, std::string_view name) {
     return nullptr;
 }
 
-std::string DescribeFields(const FormFields& fields) {
+std::string Printable(std::string_view text) {
+    std::string out;
+    AppendPrintable(out, text);
+    return out;
+}
+
+std::string DescribeFields(const FormFields& fields, char separator) {
     std::string out;
     for (const auto& [name, value] : fields) {
-        if (!out.empty()) out += ' ';
+        if (!out.empty()) out += separator;
         AppendPrintable(out, name);
         out += '=';
         if (IsSecret(name)) {

@@ -19,8 +19,12 @@ FormFields ParseForm(std::string_view body);
 // First value of a field, or nullptr when the field is absent.
 const std::string* FindField(const FormFields& fields, std::string_view name);
 
-// "Name=value Name=value ..." for the request log. The developer signature is replaced by its
-// length, and control characters are escaped so that a request stays on one line.
-std::string DescribeFields(const FormFields& fields);
+// "Name=value Name=value ..." for the request log. The value of any field whose name, trimmed
+// and in any letter case, speaks of a signature, key, secret, token or password is replaced by
+// its length, and control characters are escaped so that a request stays on one line.
+std::string DescribeFields(const FormFields& fields, char separator = ' ');
+
+// The text with control characters escaped, for a log line.
+std::string Printable(std::string_view text);
 
 }  // namespace devserver

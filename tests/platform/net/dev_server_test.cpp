@@ -402,9 +402,17 @@ TEST_F(DevServerTest, RequestLogKeepsFieldOrderAndMasksTheSignature) {
     Post("/al/fetchServerAdIds.php",
          {{"Signature", "short"}, {"ProjectId", "1001"}, {"Platform", "Google"}});
     Get("/orvoads/ads/2004/icon.png");
+    // However a client spells the secret fields, and wherever it puts them.
+    Post("/lumo/fetchproject.php", {{"Signature ", kSignature},
+                                    {" SIGNATURE", kSignature},
+                                    {"app_key", "k-123456789"},
+                                    {"AppKey", "k-123456789"},
+                                    {"ProjectId", "1001"}});
+    Get("/generate_204?Signature=" + kSignature + "&ProjectId=1001&sdkKey=k-123456789");
+    Get("/generate_204%0aforged?x=%0d%0aforged");
 
     const auto log = server_.RequestLog();
-    ASSERT_EQ(log.size(), 3u);
+    ASSERT_EQ(log.size(), 6u);
     EXPECT_EQ(log[0].rfind("POST /lumo/fetchproject.php Version=1.0 beta Signature=<38 chars> "
                            "ProjectId=1001 Platform=Google -> 200 (",
                            0),
@@ -417,7 +425,23 @@ TEST_F(DevServerTest, RequestLogKeepsFieldOrderAndMasksTheSignature) {
               0u)
         << log[1];
     EXPECT_EQ(log[2].rfind("GET /orvoads/ads/2004/icon.png -> 200 (", 0), 0u) << log[2];
-    for (const auto& line : log) EXPECT_EQ(line.find(kSignature.substr(10)), std::string::npos);
+    EXPECT_EQ(log[3].rfind("POST /lumo/fetchproject.php Signature =<38 chars>  SIGNATURE=<38 "
+                           "chars> app_key=<11 chars> AppKey=<11 chars> ProjectId=1001 -> ",
+                           0),
+              0u)
+        << log[3];
+    EXPECT_EQ(log[4].rfind("GET /generate_204?Signature=<38 chars>&ProjectId=1001&sdkKey=<11 "
+                           "chars> -> 204 (",
+                           0),
+              0u)
+        << log[4];
+    EXPECT_EQ(log[5].rfind("GET /generate_204\\x0aforged?x=\\x0d\\x0aforged -> 404", 0), 0u)
+        << log[5];
+    for (const auto& line : log) {
+        EXPECT_EQ(line.find(kSignature.substr(10)), std::string::npos) << line;
+        EXPECT_EQ(line.find("123456789"), std::string::npos) << line;
+        EXPECT_EQ(line.find('\n'), std::string::npos) << line;
+    }
     std::lock_guard lock(sunkMutex);
     EXPECT_EQ(sunk, log);
 

@@ -7,14 +7,18 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <cstdlib>
+#include <limits>
 #include <mutex>
 #include <thread>
 
 #include "local_http_server.h"
 #include "platform/core/application.h"
 #include "platform/core/engine.h"
+#include "support/local_server.h"
+#include "support/raw_reply_server.h"
 
 namespace {
 
@@ -198,6 +202,45 @@ TEST_F(HttpClientTest, TotalTimeoutEndsASlowAnswer) {
     EXPECT_LT(elapsed, 2s);
 }
 
+TEST_F(HttpClientTest, TimeOutsThatAreNotPositiveLeaveTheOneInForce) {
+    struct Case {
+        double set;
+        double inForce;
+    } cases[] = {
+        {0.0, 0.3},          {-1.0, 0.3},
+        {std::nan(""), 0.3}, {std::numeric_limits<double>::infinity(), 0.3},
+        {1e-6, 1e-6},  // tiny but positive: still a time-out, not "none"
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.set);
+        net::HttpClient client;
+        client.SetTotalTimeout(0.3);
+        client.SetTotalTimeout(c.set);
+        client.SetConnectTimeout(c.set);
+        EXPECT_EQ(client.TotalTimeout(), c.inForce);
+        const auto start = Clock::now();
+        auto request = client.Get(server_.Url("/slow"));
+        while (!request->IsDone() && Clock::now() < start + 3s) client.Poll();
+        ASSERT_TRUE(request->IsDone()) << "a silent server held the request";
+        EXPECT_NE(request->Result().error.find("timed out"), std::string::npos)
+            << request->Result().error;
+        EXPECT_LT(Clock::now() - start, 2s);
+    }
+}
+
+TEST_F(HttpClientTest, WaitForAllNeverOutlastsTheTotalTimeOut) {
+    client_.SetTotalTimeout(5);
+    auto request = client_.Get(server_.Url("/slow"));  // curl would give it 5 s
+    client_.SetTotalTimeout(0.3);
+    const auto start = Clock::now();
+    client_.WaitForAll();
+    const auto elapsed = Clock::now() - start;
+    EXPECT_GE(elapsed, 250ms);
+    EXPECT_LT(elapsed, 1s);
+    EXPECT_FALSE(request->IsDone());  // still running; the next frame polls it on
+    EXPECT_EQ(client_.InFlight(), 1u);
+}
+
 TEST_F(HttpClientTest, PollNeverBlocksWhileAnAnswerIsOutstanding) {
     auto request = client_.Get(server_.Url("/slow"));
     auto longest = Clock::duration::zero();
@@ -372,7 +415,7 @@ TEST_F(HttpClientTest, WaitForAllReturnsWhenEveryRequestIsDone) {
     auto delayed = client_.Get(server_.Url("/delay"));
     auto post = client_.PostForm(server_.Url("/echo"), {{"a", "1"}});
     const auto start = Clock::now();
-    client_.WaitForAll();
+    EXPECT_TRUE(client_.WaitForAll());
     EXPECT_EQ(client_.InFlight(), 0u);
     EXPECT_GE(Clock::now() - start, 140ms);
     for (const auto* r : {&quick, &delayed, &post}) {
@@ -433,6 +476,132 @@ TEST_F(HttpClientTest, EachEngineHasAClientThatPollsItself) {
     engine::Engine second;
     EXPECT_EQ(net::HttpClient::Instance().InFlight(), 0u);
     engine::Application::SetHeadless(false);
+}
+
+TEST(HttpClientRawReplyTest, RepliesCutOffInsideTheirHeadersFail) {
+    struct Case {
+        const char* name;
+        std::string reply;
+        bool succeeds;
+        std::string body;
+    } cases[] = {
+        {"mid-line", "HTTP/1.1 200 OK\r\nContent-Le", false, ""},
+        {"no blank line", "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\n", false, ""},
+        {"status line only", "HTTP/1.1 200 OK\r\n", false, ""},
+        {"complete, no body", "HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n", true, ""},
+        {"complete, body to close", "HTTP/1.1 200 OK\r\n\r\nok", true, "ok"},
+        {"interim then complete", "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 200 OK\r\n\r\nok", true,
+         "ok"},
+        {"interim then cut", "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 200 OK\r\n", false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::RawReplyServer server(c.reply);
+        net::HttpClient client;
+        client.SetTotalTimeout(5);
+        for (const bool post : {false, true}) {
+            auto request = post ? client.PostForm(server.BaseUrl() + "/", {{"a", "1"}})
+                                : client.Get(server.BaseUrl() + "/");
+            client.WaitForAll();
+            const auto& result = request->Result();
+            EXPECT_EQ(result.Succeeded(), c.succeeds) << result.error;
+            EXPECT_EQ(result.body, c.body);
+            if (!c.succeeds) {
+                EXPECT_EQ(result.error, "The reply ended inside its headers");
+            }
+        }
+    }
+}
+
+// Two real servers: the one a form is posted to, and another one it must never reach.
+class FormRedirectTest : public ::testing::Test {
+  protected:
+    static constexpr const char* kSignature = "RDUEL-DEV-7f3a9c2e41b84d06a5e1c9f0b2d7";
+    testing_support::LocalServer origin;
+    testing_support::LocalServer elsewhere;
+    net::HttpClient client;
+};
+
+TEST_F(FormRedirectTest, AFormGoesOnOnlyToTheServerItWasPostedTo) {
+    origin.Set("/landed", {200, "landed"});
+    elsewhere.Set("/landed", {200, "elsewhere"});
+    const std::string otherPort = elsewhere.BaseUrl() + "/landed";
+    // The same server under another name is another host as far as a redirect can tell.
+    const std::string otherName = "http://localhost:" + std::to_string(origin.Port()) + "/landed";
+    const std::string refusedFor =
+        "Redirect not followed: a form is never sent on to another host (";
+    struct Case {
+        const char* name;
+        bool post;
+        int status;
+        std::string location;
+        std::string outcome;  // the body, or the error
+    } cases[] = {
+        {"relative 307", true, 307, "/landed", "landed"},
+        {"absolute 308 to the same server", true, 308, origin.BaseUrl() + "/landed", "landed"},
+        {"307 to another port", true, 307, otherPort, refusedFor + elsewhere.BaseUrl() + ")"},
+        {"302 to another port", true, 302, otherPort, refusedFor + elsewhere.BaseUrl() + ")"},
+        {"301 to another port", true, 301, otherPort, refusedFor + elsewhere.BaseUrl() + ")"},
+        {"307 to another host name", true, 307, otherName,
+         refusedFor + "http://localhost:" + std::to_string(origin.Port()) + ")"},
+        {"a GET goes anywhere", false, 302, otherPort, "elsewhere"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        origin.Set("/start", {c.status, "moved", 0, c.location});
+        const size_t landedBefore = origin.RequestsTo("/landed").size();
+        const std::string url = origin.BaseUrl() + "/start";
+        auto request = c.post ? client.PostForm(url, {{"Signature", kSignature}}) : client.Get(url);
+        client.WaitForAll();
+        const auto& result = request->Result();
+        if (result.Succeeded()) {
+            EXPECT_EQ(result.body, c.outcome);
+        } else {
+            EXPECT_EQ(result.error, c.outcome);
+            EXPECT_EQ(result.status, c.status);
+            EXPECT_EQ(origin.RequestsTo("/landed").size(), landedBefore);
+        }
+    }
+    // Only the GET reached the other server; the signature never did.
+    ASSERT_EQ(elsewhere.Requests().size(), 1u);
+    EXPECT_EQ(elsewhere.Requests()[0].method, "GET");
+    EXPECT_EQ(elsewhere.Requests()[0].body.find(kSignature), std::string::npos);
+    // Where following is allowed the form goes on whole.
+    EXPECT_EQ(origin.RequestsTo("/landed").at(0).body, std::string("Signature=") + kSignature);
+}
+
+TEST(FormRedirectRuleTest, SameHostOnlyAndNeverDownFromHttps) {
+    struct Case {
+        const char* from;
+        const char* location;
+        const char* refusal;  // a part of the reason; empty when the redirect may be followed
+    } cases[] = {
+        {"https://config.example/a", "/b", ""},
+        {"https://config.example/a/b", "c?x=1", ""},
+        {"https://config.example/a", "https://CONFIG.example/b", ""},
+        {"https://config.example/a", "https://config.example:443/b", ""},
+        {"http://config.example/a", "https://config.example/b", ""},  // an upgrade
+        {"http://config.example:8080/a", "http://config.example:8080/b", ""},
+        {"https://config.example/a", "http://config.example/b", "from https to http"},
+        {"https://config.example/a", "https://config.example:8443/b", "another host"},
+        {"http://config.example:8080/a", "http://config.example/b", "another host"},
+        {"https://config.example/a", "//other.example/b", "another host"},
+        {"https://config.example/a", "https://other.example/b", "another host"},
+        {"https://config.example/a", "https://config.example.other.example/", "another host"},
+        {"https://config.example/a", "https://config.example@other.example/", "another host"},
+        {"http://config.example/a", "http://127.0.0.1/", "another host"},
+        {"https://config.example/a", "ftp://config.example/", "another host"},
+        {"https://config.example/a", "http://[broken/", "cannot be read"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.from) + " -> " + c.location);
+        const std::string why = net::HttpClient::RefuseFormRedirect(c.from, c.location);
+        if (*c.refusal == '\0') {
+            EXPECT_EQ(why, "");
+        } else {
+            EXPECT_NE(why.find(c.refusal), std::string::npos) << why;
+        }
+    }
 }
 
 }  // namespace

@@ -81,6 +81,41 @@ TEST_F(ScriptedInputTest, LoadReportsTheFileAndLine) {
     EXPECT_EQ(error, missing.string() + ": cannot be read");
 }
 
+TEST_F(ScriptedInputTest, ScriptsThatWouldExhaustTheMemoryAreRefused) {
+    std::string manyEvents;
+    for (size_t i = 0; i <= kMaxScriptEvents; ++i) manyEvents += "1 move 1 1\n";
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string error;  // after "<path>"
+    } cases[] = {
+        {"over 16 MiB", std::string(kMaxScriptBytes + 1, '#'),
+         ": is larger than 16 MiB; a script may hold at most that"},
+        {"a very long line", "0 down 1 1\n" + std::string(kMaxScriptLineLength + 1, ' ') + "\n",
+         ":2: the line is longer than 1024 characters"},
+        {"too many events", manyEvents, ":100001: more than 100000 events"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto file = dataDir() / "big.txt";
+        testing_support::WriteText(file, c.text);
+        std::string error;
+        EXPECT_EQ(ScriptedInput::Load(file.string(), &error), nullptr);
+        EXPECT_EQ(error, file.string() + c.error);
+    }
+    // Right at the limits is fine.
+    const auto file = dataDir() / "edge.txt";
+    manyEvents.resize(manyEvents.size() - std::string("1 move 1 1\n").size());
+    testing_support::WriteText(file, manyEvents + std::string(kMaxScriptLineLength, '#'));
+    std::string error;
+    auto script = ScriptedInput::Load(file.string(), &error);
+    ASSERT_NE(script, nullptr) << error;
+    EXPECT_EQ(script->Remaining(), kMaxScriptEvents);
+
+    EXPECT_EQ(ScriptedInput::Load(dataDir().path().string(), &error), nullptr);
+    EXPECT_EQ(error, dataDir().path().string() + ": is a directory, not a script");
+}
+
 TEST_F(ScriptedInputTest, FeedsEachEventInTheFrameItsTimeComes) {
     auto* button = ImageBox("Play", canvas, 50, 50, 100, 100)->AddComponent<ui::Button>();
     int clicks = 0;
