@@ -3,9 +3,12 @@
 #include "game/arena_config.h"
 #include "game/arena_scene.h"
 #include "game/screens/consent_dialogue_templates.h"
+#include "game/screens/fader_templates.h"
+#include "game/screens/interface_frame.h"
+#include "game/screens/loading_screen.h"
+#include "game/screens/splash_screen.h"
 #include "game/sound_controller_object.h"
 #include "kit/notifications/lumo_notification_manager.h"
-#include "kit/scenes/lumo_splash_screen.h"
 #include "kit/shared/enums.h"
 #include "kit/startup/lumo_initializer.h"
 #include "platform/core/engine.h"
@@ -37,17 +40,21 @@ void BuildSplash() {
     BuildSoundController();
     // Persistent too, so the one launch sequence runs once per run.
     BuildNotificationManager();
-    auto* splash = engine::GameObject::Create("SplashScreen");
-    splash->AddComponent<Quillmark::Lumora::Generic::Lumo_SplashScreen>();
+    screens::BuildSplashScreen();
 }
 
 }  // namespace
 
 bool RegisterScenes(std::string* error) {
-    engine::Engine::RegisterScene(ToString(Scenes::SplashScreen), BuildSplash);
     RegisterConsentDialogueTemplates();
     auto arena = ArenaConfig::Load(error);
     if (!arena) return false;
-    RegisterArena(*arena);
+    screens::RegisterFaderTemplates();
+    engine::Engine::RegisterScene(ToString(Scenes::SplashScreen), BuildSplash);
+    engine::Engine::RegisterScene(ToString(Scenes::LoadingScreen),
+                                  [] { screens::BuildLoadingScreen(); });
+    auto buildArena = RegisterArena(*arena);
+    engine::Engine::RegisterScene(ToString(Scenes::GamePlay),
+                                  [buildArena] { screens::BuildInterfaceFrame(buildArena); });
     return true;
 }

@@ -5,6 +5,7 @@
 #include "kit/gameplay/lumo_gameplay.h"
 #include "kit/save/save_data.h"
 #include "kit/save/save_system.h"
+#include "kit/scenes/fade_system.h"
 #include "kit/sound/lumo_sfx_controller.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -40,7 +41,9 @@ bool Lumo_GameSession::HasInstance() {
 
 void Lumo_GameSession::CreateSceneObjects() {
     // The fader and the mediation controller attach here; both objects live across scenes.
-    engine::DontDestroyOnLoad(engine::GameObject::Create("FadeSystem"));
+    engine::GameObject* fader = engine::GameObject::Create("FadeSystem");
+    engine::DontDestroyOnLoad(fader);
+    fader->AddComponent<FadeSystem>();
     engine::DontDestroyOnLoad(engine::GameObject::Create("Coinwright"));
 }
 
