@@ -5,7 +5,7 @@
 #include "mediation/al_settings.h"
 #include "mediation/region_replies.h"
 #include "platform/core/engine.h"
-#include "platform/core/resources.h"
+#include "platform/core/resources_json.h"
 #include "platform/data/preference_store.h"
 #include "platform/services/url_opener.h"
 
