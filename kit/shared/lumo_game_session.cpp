@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "kit/gameplay/lumo_gameplay.h"
+#include "mediation/adloom.h"
 #include "kit/save/save_data.h"
 #include "kit/save/save_system.h"
 #include "kit/scenes/fade_system.h"
@@ -44,7 +45,9 @@ void Lumo_GameSession::CreateSceneObjects() {
     engine::GameObject* fader = engine::GameObject::Create("FadeSystem");
     engine::DontDestroyOnLoad(fader);
     fader->AddComponent<FadeSystem>();
-    engine::DontDestroyOnLoad(engine::GameObject::Create("Coinwright"));
+    engine::GameObject* coinwright = engine::GameObject::Create("Coinwright");
+    engine::DontDestroyOnLoad(coinwright);
+    coinwright->AddComponent<Adloom::Adloom>();
 }
 
 void Lumo_GameSession::InitializeGame() {
