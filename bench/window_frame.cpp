@@ -13,6 +13,7 @@
 #include <epoxy/gl.h>
 
 #include "game/scenes.h"
+#include "gameplay/game_manager.h"
 #include "platform/core/core.h"
 #include "platform/data/data_directory.h"
 #include "platform/net/http_client.h"
@@ -44,6 +45,8 @@ int main(int argc, char** argv) {
         engine::Engine eng;
         net::HttpClient::Instance().SetWaitForReplies(false);
         eng.AddSystem(engine::Phase::Render, [&] { window->Render(); });
+        // The level itself, not the menu in front of it.
+        GameManager::Instance().ReloadGame = true;
         eng.LoadSceneNow("GamePlay");
         auto last = Clock::now();
         for (int i = 0; i < frames; ++i) {

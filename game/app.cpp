@@ -8,6 +8,7 @@
 #include "game/autoplay.h"
 #include "game/scenes.h"
 #include "game/window_app.h"
+#include "gameplay/game_manager.h"
 #include "kit/settings/server_settings.h"
 #include "kit/shared/enums.h"
 #include "platform/core/core.h"
@@ -88,9 +89,17 @@ int RunGame(const Options& options, const char* argv0) {
             return 2;
         }
     }
+    const std::string gamePlay = Quillmark::Shared::ToString(Quillmark::Shared::Scenes::GamePlay);
+    if (options.level && !options.scene.empty() && options.scene != gamePlay) {
+        std::fprintf(stderr, "ricochet: --level opens %s; it cannot start in '%s'\n",
+                     gamePlay.c_str(), options.scene.c_str());
+        return 2;
+    }
     const std::string first =
-        options.scene.empty() ? Quillmark::Shared::ToString(Quillmark::Shared::Scenes::SplashScreen)
-                              : options.scene;
+        options.level ? gamePlay
+        : options.scene.empty()
+            ? Quillmark::Shared::ToString(Quillmark::Shared::Scenes::SplashScreen)
+            : options.scene;
     if (!engine::Engine::HasScene(first)) {
         std::fprintf(stderr, "ricochet: there is no scene named '%s'\n", first.c_str());
         return 2;
@@ -101,9 +110,11 @@ int RunGame(const Options& options, const char* argv0) {
     if (!options.server.empty())
         Quillmark::Lumora::Settings::ServerSettings::UseServer(options.server);
     if (script) engine::Input::AddSource(script);
+    // As a reload that asks for the game: the scene opens on the gameplay screen.
+    if (options.level) GameManager::Instance().ReloadGame = true;
     if (options.autoplay)
         eng.activeSceneChanged().Add([](engine::Scene, engine::Scene to) {
-            if (to.name == "GamePlay")
+            if (to.name == Quillmark::Shared::ToString(Quillmark::Shared::Scenes::GamePlay))
                 engine::GameObject::Create("Autoplay")->AddComponent<Autoplay>();
         });
     eng.LoadSceneNow(first);

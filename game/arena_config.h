@@ -1,6 +1,7 @@
 #pragma once
 // The arena's tunable values, read from "arena/Arena.json" in the packaged resources. Every key
-// is required: a missing or wrongly typed value is an error that names the file and the field.
+// is required and every value has a range: a missing, wrongly typed or out-of-range value is an
+// error that names the file, the field and, for a range, the values it allows.
 #include <glm/vec3.hpp>
 #include <optional>
 #include <string>

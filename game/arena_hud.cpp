@@ -7,13 +7,12 @@ using namespace engine;
 using ui::Anchor;
 using ui::TextAnchor;
 
-ArenaHud BuildArenaHud() {
+ArenaHud BuildArenaHud(GameObject* parent) {
     ArenaHud hud;
-    GameObject* canvas = GameObject::Create("Canvas");
+    GameObject* canvas = GameObject::Create("Canvas", parent ? parent->transform() : nullptr);
     canvas->SetLayer(5);
     // Halfway between width and height: the portrait HUD keeps its size in a landscape window.
     canvas->AddComponent<ui::Canvas>()->matchWidthOrHeight = 0.5f;
-    GameObject::Create("EventSystem")->AddComponent<ui::EventSystem>();
 
     // First, so that it lies under the rest; invisible, it takes every touch they let through.
     ui::Image* touchArea =

@@ -11,5 +11,6 @@ struct ArenaHud {
     engine::GameObject* tutorialPanel = nullptr;
 };
 
-// Builds the canvas "Canvas" with the HUD and the scene's event system.
-ArenaHud BuildArenaHud();
+// Builds the canvas "Canvas" with the HUD under `parent`; the scene's event system is the
+// frame's.
+ArenaHud BuildArenaHud(engine::GameObject* parent);

@@ -13,6 +13,7 @@
 #include "gameplay/layers.h"
 #include "gameplay/level_complete.h"
 #include "kit/gameplay/lumo_gameplay.h"
+#include "kit/shared/enums.h"
 #include "platform/animation/animator_controllers.h"
 #include "platform/navigation/nav_mesh.h"
 #include "platform/physics/physics.h"
@@ -74,7 +75,7 @@ void BakeNavigation(const ArenaConfig& c) {
     NavMesh::Current().Bake(in);
 }
 
-void BuildArena(const ArenaConfig& c) {
+void BuildArena(const ArenaConfig& c, GameObject* screen) {
     SetUpLayers();
     BakeNavigation(c);
     const ArenaRect& f = c.Floor;
@@ -82,7 +83,7 @@ void BuildArena(const ArenaConfig& c) {
     const float width = f.MaxX - f.MinX, depth = f.MaxZ - f.MinZ;
     const glm::vec4 wallColour = Rgba(c.WallColour);
 
-    GameObject* scene = MakeObject("Scene-GamePlay", nullptr);
+    GameObject* scene = MakeObject("Scene-GamePlay", screen->transform());
     // Looks steeply down the arena from behind the player's end; it backs off until the whole
     // arena, walls and finish corridor included, fits the screen.
     GameObject* cameraObj = MakeObject("Main Camera", scene->transform());
@@ -172,15 +173,18 @@ void BuildArena(const ArenaConfig& c) {
     }
 
     std::vector<Ref<GameObject>> players;
-    for (int i = 0; i < static_cast<int>(ArenaConfig::kCharacters); ++i)
-        players.emplace_back(BuildPlayerCharacter(i, c));
+    for (int i = 0; i < static_cast<int>(ArenaConfig::kCharacters); ++i) {
+        GameObject* player = BuildPlayerCharacter(i, c);
+        player->transform()->SetParent(screen->transform(), false);
+        players.emplace_back(player);
+    }
 
-    const ArenaHud hud = BuildArenaHud();
+    const ArenaHud hud = BuildArenaHud(screen);
 
-    // The gameplay frame and the level controller, which starts once the character is chosen.
-    GameObject* gameplay = GameObject::Create("GamePlay");
-    gameplay->AddComponent<Quillmark::Lumora::GamePlay::Lumo_GamePlay>();
-    GameObject* levelObj = MakeObject("LevelController", gameplay->transform());
+    // The gameplay frame on the screen itself, and the level controller, which starts once the
+    // character is chosen.
+    screen->AddComponent<Quillmark::Lumora::GamePlay::Lumo_GamePlay>();
+    GameObject* levelObj = MakeObject("LevelController", screen->transform());
     levelObj->SetActive(false);
     auto* level = levelObj->AddComponent<AppController>();
     level->PlayerGatePos = c.PlayerGatePos;
@@ -205,7 +209,7 @@ void BuildArena(const ArenaConfig& c) {
     level->gateWall.Reset(gateWall);
     levelComplete->gameManager.Reset(level);
 
-    auto* start = GameObject::Create("ArenaStart")->AddComponent<ArenaStart>();
+    auto* start = MakeObject("ArenaStart", screen->transform())->AddComponent<ArenaStart>();
     start->Players = players;
     start->touch.Reset(hud.touch);
     start->level.Reset(level);
@@ -213,7 +217,7 @@ void BuildArena(const ArenaConfig& c) {
 
 }  // namespace
 
-void RegisterArena(const ArenaConfig& config) {
+std::function<void(GameObject*)> RegisterArena(const ArenaConfig& config) {
     auto c = std::make_shared<ArenaConfig>(config);
     for (int i = 0; i < static_cast<int>(ArenaConfig::kCharacters); ++i) {
         Resources::RegisterTemplate(TemplatePath("EnemyLeader", i),
@@ -224,5 +228,5 @@ void RegisterArena(const ArenaConfig& config) {
                                     [c, i] { return BuildEnemyMember(i, *c); });
     }
     Resources::RegisterTemplate("Arena/PowerUp", [c] { return BuildPowerUp(*c); });
-    Engine::RegisterScene("GamePlay", [c] { BuildArena(*c); });
+    return [c](GameObject* screen) { BuildArena(*c, screen); };
 }

@@ -9,6 +9,7 @@
 #include "platform/physics/physics.h"
 #include "platform/ui/input.h"
 #include "platform/ui/screen.h"
+#include "platform/ui/ui_rect.h"
 
 using namespace engine;
 
@@ -66,17 +67,31 @@ void Autoplay::OnDestroy() {
 }
 
 void Autoplay::Press(bool down) {
+    Press(down, {Screen::width() * 0.5f, Screen::height() * 0.5f});
+}
+
+void Autoplay::Press(bool down, glm::vec2 at) {
     pressed_ = down;
     // The input takes one event a frame; wait until this one has been seen before the next.
     quietUntil_ = Time::frameCount() + 2;
-    const glm::vec2 centre(Screen::width() * 0.5f, Screen::height() * 0.5f);
-    Input::FeedPointer({down ? PointerEventType::Down : PointerEventType::Up, centre});
+    if (down) pressAt_ = at;
+    Input::FeedPointer({down ? PointerEventType::Down : PointerEventType::Up, pressAt_});
+}
+
+void Autoplay::PressPlay() {
+    if (pressed_ || Time::frameCount() < menuQuietUntil_) return;
+    GameObject* play = GameObject::Find("PlayButton");
+    if (!play) return;
+    Press(true, ui::ScreenRectOf(play).center());
+    // The screens change under a fade; look again only once it has had time to end.
+    menuQuietUntil_ = Time::frameCount() + 90;
 }
 
 void Autoplay::Update() {
     // A press lasts one frame, so every release is a quick one that arms the next press.
     if (pressed_ && Time::frameCount() >= quietUntil_ - 1) Press(false);
     auto* level = FindObjectOfType<AppController>();
+    if (!level) PressPlay();
     if (!level || reported_ || !(level->gameIsWin || level->gameIsLoose)) return;
     reported_ = true;
     const int number = Quillmark::Lumora::Generic::SaveData::Instance

@@ -1,7 +1,8 @@
 #pragma once
 // A bot that plays the player's turns through the same pointer path a person uses: it taps when
 // the predicted bouncing path, within the bullet's bounce budget, reaches an enemy team member,
-// and otherwise waits for a better angle. When the level ends it says how it went and quits.
+// and otherwise waits for a better angle. On the main menu it taps the play button. When the
+// level ends it says how it went and quits.
 #include <cstdint>
 
 #include "gameplay/app_controller.h"
@@ -26,6 +27,8 @@ class Autoplay : public engine::Behaviour {
   private:
     void Decide();  // runs after the animation phase, when the aim is where a tap would find it
     void Press(bool down);
+    void Press(bool down, glm::vec2 at);
+    void PressPlay();
 
     uint64_t system_ = 0;
     bool pressed_ = false;
@@ -33,4 +36,6 @@ class Autoplay : public engine::Behaviour {
     float turnStarted_ = -1;
     int shots_ = 0;
     long quietUntil_ = 0;
+    long menuQuietUntil_ = 0;
+    glm::vec2 pressAt_{0.f};
 };

@@ -55,6 +55,7 @@ std::string Usage() {
            "  --scene NAME        first scene (default: SplashScreen)\n"
            "  --input FILE        scripted pointer input\n"
            "  --autoplay          a bot plays the player's turns\n"
+           "  --level             open GamePlay straight on the gameplay screen\n"
            "  --screenshot FILE   write a PNG of the last frame (window mode)\n";
 }
 
@@ -78,6 +79,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             o.headless = true;
         } else if (a == "--autoplay") {
             o.autoplay = true;
+        } else if (a == "--level") {
+            o.level = true;
         } else if (a == "--frames") {
             if (!value(v)) return r;
             long n = 0;

@@ -14,6 +14,7 @@ struct Options {
     std::string scene;
     std::string input;
     bool autoplay = false;
+    bool level = false;  // open "GamePlay" straight on the gameplay screen
     std::string screenshot;
     bool help = false;
 };

@@ -14,6 +14,11 @@ void Ai::OnEnable() {
     Invoke([this] { CallRandomMove(); }, 0.5f);
 }
 
+void Ai::OnDisable() {
+    // Delayed calls outlive deactivation; a wander step due now would ask an inactive agent.
+    CancelInvoke();
+}
+
 void Ai::Update() {
     if (!isMovingRandomly || !bot || bot->remainingDistance() >= 0.2f) return;
     if (anim) anim->SetBool("isRuning", false);
@@ -48,13 +53,16 @@ void Ai::MoveRandomly() {
 }
 
 void Ai::CatchPlayerBullet() {
+    // In the ground plane: the bullet flies at muzzle height, and a leader tilted towards it
+    // would fire its next shot into the floor, losing speed in the plane.
     const glm::vec3 here = transform()->position();
-    const glm::vec3 target = playerBullet->transform()->position();
+    glm::vec3 target = playerBullet->transform()->position();
+    target.y = here.y;
     const glm::vec3 d = target - here;
     const float step = Time::deltaTime() * moveSpeed;
     const float len = glm::length(d);
     transform()->SetPosition(len <= step || len == 0 ? target : here + d / len * step);
-    transform()->LookAt(target);
+    if (len > 1e-6f) transform()->LookAt(target);
 }
 
 void Ai::AiShoot() {
@@ -62,6 +70,7 @@ void Ai::AiShoot() {
     isMovingRandomly = false;
     if (bot) bot->SetIsStopped(true);
     if (anim) anim->SetBool("isRuning", false);
+    CancelInvoke();  // a wander step still pending would walk off while aiming
     Invoke([this] { Shoot(); }, Random::Range(0.f, 5.f));
 }
 

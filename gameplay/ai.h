@@ -23,6 +23,7 @@ class Ai : public engine::Behaviour {
     glm::vec3 movePos{0.f};
 
     void OnEnable() override;
+    void OnDisable() override;
     void Update() override;
     void CallRandomMove();
     void MoveRandomly();

@@ -11,6 +11,8 @@
 #include "platform/animation/animator_controllers.h"
 #include "platform/navigation/nav_mesh_agent.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/physics.h"
+#include "platform/physics/rigidbody.h"
 
 using namespace engine;
 using Quillmark::Lumora::Generic::Lumo_SaveSystem;
@@ -87,6 +89,7 @@ void AppController::SpwanLevel() {
             GameObject* member = Instantiate(t, glm::vec3(0.f), glm::quat(1, 0, 0, 0));
             member->transform()->SetParent(PlayerTeamParent->transform(), true);
             member->transform()->SetLocalPosition(PlayerTeamPos[i]);
+            StandOnTheFloor(member);
             GiveRandomController(member);
         }
     }
@@ -96,6 +99,7 @@ void AppController::SpwanLevel() {
         if (GameObject* scene = GameObject::Find("Scene-GamePlay"))
             leader->transform()->SetParent(scene->transform(), true);
         leader->transform()->SetLocalPosition(EnemyPos);
+        StandOnTheFloor(leader);
         enemyLeader_.Reset(leader);
     }
 
@@ -114,6 +118,10 @@ void AppController::SpwanLevel() {
             GiveRandomController(member);
         }
     }
+}
+
+void AppController::StandOnTheFloor(GameObject* figure) const {
+    if (auto* rb = figure->GetComponent<Rigidbody>()) rb->drag = std::max(figureDrag, 0.f);
 }
 
 void AppController::ActiveHurdel(int childNo) {
@@ -142,6 +150,11 @@ void AppController::MoveTeam() {
             if (auto* agent = parent->gameObject()->GetComponent<NavMeshAgent>())
                 agent->SetDestination(PlayerGatePos);
     }
+    // Runners pass through one another and through the character: agents do not steer round
+    // each other, and two figures meeting at the mouth of the gate, one pressed against the wall,
+    // would otherwise hold each other off it for good.
+    Physics::IgnoreLayerCollision(GameLayers::Runner, GameLayers::Runner, true);
+    Physics::IgnoreLayerCollision(GameLayers::Runner, GameLayers::PlayerBody, true);
     if (PlayerTeam) {
         auto members = PlayerTeam->transform()->children();
         for (Transform* t : members) {

@@ -30,6 +30,9 @@ class AppController : public engine::Behaviour {
     engine::Ref<engine::ui::Text> coinTxt;
     engine::Ref<engine::Animator> GateAnim;
     engine::Ref<engine::GameObject> gateWall;
+    // Linear damping given to the bodies of the figures the level creates. The plane has no
+    // floor to stop a figure that was pushed; without it a bump glides on until a wall.
+    float figureDrag = 8;
 
     // Live counts of the level.
     int EnemyTeamSize = 0;
@@ -58,5 +61,6 @@ class AppController : public engine::Behaviour {
     engine::TemplateRef ForCurrentPlayer(const std::vector<engine::TemplateRef>& list,
                                          const char* field) const;
     void SetHurdlesPassable(bool passable);
+    void StandOnTheFloor(engine::GameObject* figure) const;
     engine::Ref<engine::GameObject> enemyLeader_;
 };

@@ -25,7 +25,9 @@ void TouchController::OnPointerDown(const ui::PointerEventData&) {
 }
 
 void TouchController::OnBeginDrag(const ui::PointerEventData& data) {
+    steering_ = false;
     if (!player || player->isFiring || !longClick) return;
+    steering_ = true;
     initialPosition = data.position;
     player->MoveFlag = true;
     if (player->anim) player->anim->SetBool("isRuning", true);
@@ -34,7 +36,8 @@ void TouchController::OnBeginDrag(const ui::PointerEventData& data) {
 }
 
 void TouchController::OnDrag(const ui::PointerEventData& data) {
-    if (!player || player->isFiring || !longClick) return;
+    // A drag refused at its start stays refused: initialPosition belongs to an older drag.
+    if (!steering_ || !player || player->isFiring || !longClick) return;
     const glm::vec2 d = data.position - initialPosition;
     if (glm::length(d) < 1e-4f) return;  // no direction yet: keep the heading
     const glm::vec2 n = glm::normalize(d);
@@ -42,6 +45,7 @@ void TouchController::OnDrag(const ui::PointerEventData& data) {
 }
 
 void TouchController::OnEndDrag(const ui::PointerEventData&) {
+    steering_ = false;
     if (!player) return;
     player->MoveFlag = false;
     longClick = false;

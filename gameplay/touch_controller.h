@@ -28,4 +28,5 @@ class TouchController : public engine::Behaviour,
   private:
     glm::vec2 initialPosition{0.f};
     float temps = 0;
+    bool steering_ = false;  // the current drag was accepted when it began
 };

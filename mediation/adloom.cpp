@@ -6,7 +6,7 @@
 #include "mediation/al_analytics.h"
 #include "mediation/al_privacy_consent.h"
 #include "mediation/al_settings.h"
-#include "mediation/mediation_id_reply.h"
+#include "mediation/mediation_id_replies.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"

@@ -5,7 +5,7 @@
 #include "kit/shared/shared_utils.h"
 #include "platform/core/log.h"
 #include "platform/core/per_engine.h"
-#include "platform/core/resources.h"
+#include "platform/core/resources_json.h"
 #include "platform/data/json_mapper.h"
 #include "platform/services/analytics.h"
 

@@ -9,6 +9,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
+#include "platform/physics/rigidbody.h"
 
 namespace engine {
 namespace {
@@ -24,6 +25,14 @@ float PlanarDistance(const glm::vec3& a, const glm::vec3& b) {
 float MoveTowards(float current, float target, float maxDelta) {
     if (std::abs(target - current) <= maxDelta) return target;
     return current + (target > current ? maxDelta : -maxDelta);
+}
+
+// The agent places its object itself. A velocity that the object's body picked up in a contact
+// would carry it off the path again in every physics step, as far as the agent brings it back,
+// so it goes whenever the agent moves or stops the object.
+void StillBody(GameObject* object) {
+    auto* rb = object->GetComponent<Rigidbody>();
+    if (rb && !rb->isKinematic) rb->SetVelocity(glm::vec3(0.f));
 }
 
 }  // namespace
@@ -87,6 +96,7 @@ void NavMeshAgent::SetIsStopped(bool stopped) {
     if (stopped) {
         velocity_ = {};
         currentSpeed_ = 0;
+        StillBody(gameObject());
     }
 }
 
@@ -152,6 +162,7 @@ void NavMeshAgent::Update() {
         ++nextCorner_;
     }
     t->SetPosition(pos);
+    StillBody(gameObject());
     velocity_ = (pos - start) / dt;
     if (updateRotation) TurnTowards(pos - start, dt);
     remaining_ = RemainingFrom(pos);

@@ -8,6 +8,9 @@
 // pivot may stand above the floor. Distances are measured in the ground plane too.
 //
 // Agents do not avoid each other. Stopping is immediate; starting ramps up at `acceleration`.
+// A dynamic body on the agent's object keeps no velocity of its own while the agent moves it or
+// when the agent is stopped: contacts still push it within a physics step, but the push does not
+// carry on against the agent. An agent without a path leaves its body alone.
 #include <cstdint>
 #include <glm/vec3.hpp>
 

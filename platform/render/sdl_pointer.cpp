@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <SDL_events.h>
 #include <SDL_touch.h>
 
 namespace engine::render {

@@ -5,9 +5,10 @@
 #include <cstdint>
 #include <optional>
 
-#include <SDL_events.h>
-
 #include "platform/ui/pointer_source.h"
+
+// SDL's event type, so that the window's header does not bring in SDL.
+union SDL_Event;
 
 namespace engine::render {
 

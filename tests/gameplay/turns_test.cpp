@@ -52,6 +52,35 @@ TEST_F(ArenaTest, HoldAndDragRunsAndSteersThenReleaseRestoresTheAim) {
     EXPECT_FALSE(touch->shortClick);  // a long press never arms
 }
 
+TEST_F(ArenaTest, AQuickFlickRefusedAtItsStartNeverSteers) {
+    Load();
+    Transform* root = player->transform()->parent();
+    auto* rotator = root->gameObject()->GetComponent<Animator>();
+    // An earlier drag, started up and to the right, leaves its start behind.
+    Feed(PointerEventType::Down, {400, 800});
+    StepSeconds(0.3);
+    for (int i = 1; i <= 10; ++i) {
+        Feed(PointerEventType::Move, {400.f + 8 * i, 800});
+        Step();
+    }
+    Feed(PointerEventType::Up, {480, 800});
+    Step(2);
+    rotator->SetEnabled(false);  // hold the aim still, so only steering could turn the character
+    const glm::vec3 heading = root->forward();
+    // Pressed and moved at once: the drag begins before the press counts as long.
+    Feed(PointerEventType::Down, {270, 480});
+    Step();
+    glm::vec2 at{270, 480};
+    for (int i = 1; i <= 30; ++i) {
+        at = {270.f - 6 * i, 480};
+        Feed(PointerEventType::Move, at);
+        Step();
+    }
+    EXPECT_TRUE(touch->longClick);  // held long enough by now
+    EXPECT_FALSE(player->MoveFlag);
+    EXPECT_GT(glm::dot(root->forward(), heading), 0.9999f) << "the refused drag turned it";
+}
+
 struct PreviewCase {
     int reflections;
     int points;

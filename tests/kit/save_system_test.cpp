@@ -298,6 +298,11 @@ class UnreadableSaveTest : public SaveSystemTest, public testing::WithParamInter
 TEST_P(UnreadableSaveTest, IsLeftUntouchedAndNotOverwrittenThisRun) {
     const Unreadable& c = GetParam();
     if (c.needsNonRoot && ::geteuid() == 0) GTEST_SKIP() << "root ignores permissions";
+#ifdef RICOCHET_SANITIZE
+    // The sanitizers' type checks read the process's maps the first time they meet a type, and
+    // with no descriptor left they report a false fault; the normal build runs this case.
+    if (c.noDescriptors) GTEST_SKIP() << "the sanitizers need descriptors of their own";
+#endif
     Launch();
     SaveData::Instance->Coins = 40;
     SaveData::Instance->Level = 3;

@@ -112,10 +112,19 @@ struct DevServer::Impl {
                 "GET  /orvoads/ads/<link>, /getconfig/pubvendors, /generate_204\n",
                 "text/plain");
         });
-        svr.Get("/getconfig/pubvendors", [this](const httplib::Request&, httplib::Response& res) {
-            Hold();
-            Send(res, fixture->Region());
-        });
+        // "?eea=1" or "?eea=0" answers for or against the EEA whatever the fixture says, so
+        // the consent dialog can be tried without a fixture folder of its own.
+        svr.Get("/getconfig/pubvendors",
+                [this](const httplib::Request& req, httplib::Response& res) {
+                    Hold();
+                    const std::string eea = req.get_param_value("eea");
+                    if (eea == "1" || eea == "0")
+                        Send(res, {200, "application/json",
+                                   std::string(R"({"is_request_in_eea_or_unknown":)") +
+                                       (eea == "1" ? "true}" : "false}")});
+                    else
+                        Send(res, fixture->Region());
+                });
         svr.Get(R"(/orvoads/ads/.*)", [this](const httplib::Request& req, httplib::Response& res) {
             Hold();
             // req.path is already percent-decoded, so "%2e%2e" arrives as ".." and is refused.

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "arena.h"
+#include "platform/physics/rigidbody.h"
 #include "support/engine_fixture.h"
 
 using namespace engine;
@@ -133,6 +134,43 @@ TEST_F(AgentTest, StoppedAgentHoldsItsPathAndResumes) {
     agent->SetIsStopped(false);
     ASSERT_TRUE(RunToArrival(agent, 10));
     EXPECT_LT(PlanarDistance(agent->transform()->position(), {4, 0, 8}), 1e-3f);
+}
+
+// A figure's body that a contact set moving, while its agent walks it or just as it stops.
+TEST_F(AgentTest, BodyOfAWalkingOrStoppedAgentKeepsNoVelocityOfItsOwn) {
+    struct Case {
+        const char* what;
+        glm::vec3 push;
+        bool stop;  // stopped right after the push instead of walking on
+    };
+    const Case cases[] = {
+        {"pushed back as fast as it walks", {0, 0, -4}, false},
+        {"pushed sideways", {3, 0, 0}, false},
+        {"pushed as it stops", {3, 0, 3}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        NavMeshAgent* agent = Spawn({4, 0, -8});
+        agent->speed = 4;
+        agent->acceleration = 0;
+        auto* rb = agent->gameObject()->AddComponent<Rigidbody>();
+        ASSERT_TRUE(agent->SetDestination({4, 0, 8}));
+        StepSeconds(0.5);
+        rb->SetVelocity(c.push);
+        if (c.stop) {
+            agent->SetIsStopped(true);
+            const glm::vec3 held = agent->transform()->position();
+            StepSeconds(1);
+            EXPECT_LT(PlanarDistance(agent->transform()->position(), held), 1e-3f);
+        } else {
+            EXPECT_TRUE(RunToArrival(agent, 10));
+            StepSeconds(1);
+            EXPECT_LT(PlanarDistance(agent->transform()->position(), {4, 0, 8}), 1e-3f);
+        }
+        EXPECT_EQ(rb->velocity(), glm::vec3(0));
+        Destroy(agent->gameObject());
+        Step();
+    }
 }
 
 TEST_F(AgentTest, StoppingDistanceEndsTheWalkShortWithOrWithoutBraking) {

@@ -628,4 +628,21 @@ TEST(DevServerExecutable, PrintsItsAddressLogsMaskedAndStopsOnSigterm) {
     ::close(out[0]);
 }
 
+TEST_F(DevServerTest, RegionQueryOverridesTheFixtureAnswer) {
+    ASSERT_TRUE(server_.Start(devserver::DevServer::DefaultFixtureDir())) << server_.LastError();
+    const std::string fixtureAnswer = Get("/getconfig/pubvendors").body;
+    struct Case {
+        const char* query;
+        std::string body;
+    };
+    const Case cases[] = {
+        {"?eea=1", R"({"is_request_in_eea_or_unknown":true})"},
+        {"?eea=0", R"({"is_request_in_eea_or_unknown":false})"},
+        {"?eea=yes", fixtureAnswer},
+        {"", fixtureAnswer},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Get(std::string("/getconfig/pubvendors") + c.query).body, c.body) << c.query;
+}
+
 }  // namespace

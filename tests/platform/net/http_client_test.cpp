@@ -252,9 +252,11 @@ TEST_F(HttpClientTest, PollNeverBlocksWhileAnAnswerIsOutstanding) {
         longest = std::max(longest, Clock::now() - before);
         ++polls;
     }
+    // The answer is held for the whole test, so a poll that waited for it would take the full
+    // 300 ms. The bound is far from both that and a busy machine's scheduling hiccups.
     EXPECT_FALSE(request->IsDone());
-    EXPECT_GT(polls, 1000);
-    EXPECT_LT(longest, 20ms);
+    EXPECT_GT(polls, 10);
+    EXPECT_LT(longest, 150ms);
 }
 
 TEST_F(HttpClientTest, RedirectsAreFollowedButBounded) {

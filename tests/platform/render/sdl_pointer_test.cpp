@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL_events.h>
 #include <SDL_touch.h>
 
 using namespace engine;

@@ -1,4 +1,4 @@
-#include "mediation/mediation_id_reply.h"
+#include "mediation/mediation_id_replies.h"
 
 #include "kit/shared/json_helper.h"
 
