@@ -57,9 +57,10 @@ TEST_F(AdloomTest, StartsTheSdkInOrderWithoutShowingTheKey) {
 }
 
 // What the preference store holds (-1: no key at all) and whether that is consent.
-class ConsentTest : public AdloomTest, public testing::WithParamInterface<std::pair<int, bool>> {};
+class ConsentPreferenceTest : public AdloomTest,
+                              public testing::WithParamInterface<std::pair<int, bool>> {};
 
-TEST_P(ConsentTest, OnlyAStoredYesIsConsent) {
+TEST_P(ConsentPreferenceTest, OnlyAStoredYesIsConsent) {
     const auto [stored, consent] = GetParam();
     if (stored >= 0) data::PreferenceStore::SetInt("ConsentGiven", stored);
     Adloom* adloom = StartedController();
@@ -68,7 +69,7 @@ TEST_P(ConsentTest, OnlyAStoredYesIsConsent) {
 }
 
 // 2 is "never answered".
-INSTANTIATE_TEST_SUITE_P(Stored, ConsentTest,
+INSTANTIATE_TEST_SUITE_P(Stored, ConsentPreferenceTest,
                          testing::Values(std::pair{1, true}, std::pair{0, false},
                                          std::pair{2, false}, std::pair{-1, false}));
 
