@@ -9,6 +9,7 @@
 #include "game/screens/splash_screen.h"
 #include "game/sound_controller_object.h"
 #include "kit/notifications/lumo_notification_manager.h"
+#include "mediation/al_analytics.h"
 #include "kit/shared/enums.h"
 #include "kit/startup/lumo_initializer.h"
 #include "platform/core/engine.h"
@@ -47,6 +48,7 @@ void BuildSplash() {
 
 bool RegisterScenes(std::string* error) {
     RegisterConsentDialogueTemplates();
+    Quillmark::Adloom::AL_Analytics::RegisterTemplate();
     auto arena = ArenaConfig::Load(error);
     if (!arena) return false;
     screens::RegisterFaderTemplates();
