@@ -9,7 +9,6 @@
 #include "kit/settings/server_settings.h"
 #include "kit/sound/lumo_sfx_controller.h"
 #include "platform/audio/audio_mixer.h"
-#include "platform/core/application.h"
 #include "platform/data/json_mapper.h"
 #include "support/kit_fixture.h"
 #include "support/recording_services.h"
