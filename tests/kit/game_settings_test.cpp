@@ -75,15 +75,11 @@ TEST_F(GameSettingsTest, OpensOnTheStoredVolumesAndMovesTheMixerAtOnce) {
 // back on both. Either closes the screen, and it opens again on what is stored.
 TEST_F(GameSettingsTest, SaveStoresTheSlidersAndDiscardRestoresTheStoredVolumes) {
     struct Case {
-        const char* name;
-        void (Lumo_GameSettings::*close)();
+        bool save;         // or discard
         float music, sfx;  // stored, on the mixer and on the sliders afterwards
     };
-    const Case cases[] = {
-        {"save", &Lumo_GameSettings::SaveSettings, 0.9f, 0.1f},
-        {"discard", &Lumo_GameSettings::DiscardSettings, kStoredMusic, kStoredSFX}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+    for (const Case& c : {Case{true, 0.9f, 0.1f}, Case{false, kStoredMusic, kStoredSFX}}) {
+        SCOPED_TRACE(c.save ? "save" : "discard");
         SaveData::Instance->MusicVolume = kStoredMusic;
         SaveData::Instance->SFXVolume = kStoredSFX;
         Lumo_SaveSystem::SaveProgress();
@@ -92,7 +88,10 @@ TEST_F(GameSettingsTest, SaveStoresTheSlidersAndDiscardRestoresTheStoredVolumes)
         settings->MusicSlider->SetValue(0.9f);
         settings->SFXSlider->SetValue(0.1f);
 
-        (settings->*c.close)();
+        if (c.save)
+            settings->SaveSettings();
+        else
+            settings->DiscardSettings();
         EXPECT_FALSE(IsOpen());
         EXPECT_FLOAT_EQ(Saved("MusicVolume"), c.music);
         EXPECT_FLOAT_EQ(Saved("SFXVolume"), c.sfx);

@@ -95,7 +95,8 @@ TEST_F(MainMenuAdsTest, LeavingTheMenuHidesTheHouseAds) {
         ShowMenu();
         Step();
         Forget();
-        (menu->*c.press)();
+        Lumo_MainMenu* shown = menu;  // g++ 12's sanitizer misreads a member through ->*
+        (shown->*c.press)();
         EXPECT_TRUE(Said("Lumora: Hide Crosspromo Video Called ---------->"));
         EXPECT_EQ(Said("Lumora: Hide Crosspromo Icon Called ---------->"), c.icon);
     }
