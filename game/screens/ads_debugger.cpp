@@ -1,5 +1,6 @@
 #include "game/screens/ads_debugger.h"
 
+#include <cmath>
 #include <functional>
 
 #include "game/screens/screen_canvas.h"
@@ -45,7 +46,7 @@ constexpr float kPad = 18;
 constexpr float kInner = kCardWidth - 2 * kPad;
 constexpr float kRow = 21;
 constexpr float kLabelWidth = 130;
-constexpr float kFormatRow = 58;
+constexpr float kFormatRow = 62;
 constexpr float kPlacementRow = 19;
 
 ui::Color ToneColor(Tone tone) {
@@ -111,10 +112,6 @@ ui::Button* SmallButton(GameObject* parent, const std::string& name, const ui::L
     return w.button;
 }
 
-std::string Outcome(bool shown) {
-    return shown ? "shown" : "not shown";
-}
-
 }  // namespace
 
 AdsDebugger* AdsDebugger::Install() {
@@ -169,7 +166,7 @@ void AdsDebugger::Build() {
     verdictBack_.Reset(verdict);
     verdictText_.Reset(Label(verdict->gameObject(), "VerdictText", ui::Inset({14, 0, 14, 0}), "",
                              17, theme::kInk, ui::TextAnchor::MiddleLeft, true));
-    top += 50 + 14;
+    top += 50 + 12;
 
     // One widget per row, in the order the report gives them; sections differ in layout only.
     const std::vector<ReportRow> rows = ReportRows(ReadAdsDebugReport());
@@ -187,45 +184,60 @@ void AdsDebugger::Build() {
     size_t i = 0;
     for (; i < rows.size() && rows[i].section == ReportSection::Mediation; ++i, top += kRow)
         plainRow(i, 0, top, kInner, kLabelWidth, 15, kRow);
-    top += 8;
+    top += 6;
 
     top = Heading(card, "FORMATS", top);
     // Each format's buttons call the controller as a screen would; what they did shows below.
-    using Action = std::function<void(Adloom&)>;
+    // What a button did, as the footer and the log say it.
+    using Action = std::function<std::string(Adloom&)>;
     struct Control {
-        const char* name;
-        const char* text;
+        const char* id;    // the button's object name
+        const char* text;  // its label
+        const char* what;  // the action, in the footer
         ui::Color color;
         Action act;
     };
     const std::vector<std::vector<Control>> controls = {
-        {{"Load", "Load", theme::kSecondary,
-          [this](Adloom& a) {
+        {{"DebugBannerLoad", "Load", "Load banner", theme::kSecondary,
+          [](Adloom& a) {
               a.RequestBanner();
-              Act("Load banner", "requested");
+              return std::string("requested");
           }},
-         {"Show", "Show", theme::kPrimary,
-          [this](Adloom& a) {
+         {"DebugBannerShow", "Show", "Show banner", theme::kPrimary,
+          [](Adloom& a) {
+              // Without a loaded banner the controller requests one instead.
               a.ShowBanner();
-              Act("Show banner", "requested");
+              const auto status = ReadAdsDebugReport()
+                                      .sdk.formats[static_cast<int>(services::AdFormat::Banner)]
+                                      .state;
+              return std::string(status == services::AdFormatStatus::State::Showing
+                                     ? "shown"
+                                     : "none loaded, requested");
           }},
-         {"Hide", "Hide", kHide,
-          [this](Adloom& a) {
+         {"DebugBannerHide", "Hide", "Hide banner", kHide,
+          [](Adloom& a) {
               a.HideBanner();
-              Act("Hide banner", "destroyed, a new one requested");
+              return std::string("destroyed, a new one requested");
           }}},
-        {{"Load", "Load", theme::kSecondary,
-          [this](Adloom& a) {
+        {{"DebugInterstitialLoad", "Load", "Load interstitial", theme::kSecondary,
+          [](Adloom& a) {
               a.RequestInterstitial();
-              Act("Load interstitial", "requested");
+              return std::string("requested");
           }},
-         {"Show", "Show", theme::kPrimary,
-          [this](Adloom& a) { Act("Show interstitial", Outcome(a.ShowInterstitial())); }}},
-        {{"Show", "Show", theme::kPrimary,
-          [this](Adloom& a) {
+         {"DebugInterstitialShow", "Show", "Show interstitial", theme::kPrimary,
+          [](Adloom& a) {
+              const double interval = a.IntervalLeft();
+              if (a.ShowInterstitial()) return std::string("shown");
+              return interval > 0
+                         ? "not shown: the interval has " +
+                               std::to_string(static_cast<long>(std::ceil(interval))) + " s left"
+                         : std::string("not shown: none loaded, requested");
+          }}},
+        {{"DebugRewardedShow", "Show", "Show rewarded video", theme::kPrimary,
+          [](Adloom& a) {
               const bool available = a.IsRewardedVideoAvailable();
               a.ShowRewardedVideo();
-              Act("Show rewarded video", available ? "shown" : "not available");
+              return std::string(available ? "shown" : "not available");
           }}},
     };
     for (size_t f = 0; f < controls.size() && i < rows.size(); ++f, ++i, top += kFormatRow) {
@@ -233,7 +245,7 @@ void AdsDebugger::Build() {
         constexpr float kButtonW = 62, kGap = 6;
         const float buttons = controls[f].size() * (kButtonW + kGap) - kGap;
         const float textWidth = kInner - 3 * (kButtonW + kGap);
-        Label(card, "Label" + name, At(0, top + 2, {textWidth, 20}), name, 16, kValue,
+        Label(card, "Label" + name, At(0, top + 1, {textWidth, 20}), name, 16, kValue,
               ui::TextAnchor::MiddleLeft, true);
         rows_[i].value.Reset(
             Label(card, "Value" + name, At(0, top + 22, {textWidth, 17}), "", 14, kValue));
@@ -241,32 +253,24 @@ void AdsDebugger::Build() {
             Label(card, "Detail" + name, At(0, top + 39, {textWidth, 16}), "", 13, kBad));
         float x = kInner - buttons;
         for (const Control& c : controls[f]) {
-            const std::string id = "Debug" +
-                                   std::string(f == 0   ? "Banner"
-                                               : f == 1 ? "Interstitial"
-                                                        : "Rewarded") +
-                                   c.name;
-            ui::Button* b = SmallButton(card, id, At(x, top + 9, {kButtonW, 38}), c.color, c.text);
+            ui::Button* b =
+                SmallButton(card, c.id, At(x, top + 10, {kButtonW, 38}), c.color, c.text);
             b->onClick.AddListener(
-                [this, act = c.act, id] {
+                [this, act = c.act, what = std::string(c.what)] {
                     Adloom* adloom = Adloom::Instance.Get();
-                    if (!adloom) {
-                        Act(id, "no mediation controller");
-                        return;
-                    }
-                    act(*adloom);
+                    Act(what, adloom ? act(*adloom) : "no mediation controller");
                 },
                 this);
             x += kButtonW + kGap;
         }
     }
-    top += 8;
+    top += 6;
 
     top = Heading(card, "PROJECT", top);
     const float half = (kInner - 16) / 2;
     for (int k = 0; i < rows.size() && rows[i].section == ReportSection::Project; ++i, ++k)
         plainRow(i, (k % 2) * (half + 16), top + (k / 2) * kRow, half, 108, 15, kRow);
-    top += 2 * kRow + 8;
+    top += 2 * kRow + 6;
 
     top = Heading(card, "PLACEMENTS", top);
     for (int k = 0; i < rows.size(); ++i, ++k)

@@ -184,13 +184,15 @@ TEST_F(AdsDebuggerTest, InTheEeaItWaitsForConsentThenShowsTheRunningMediation) {
     ASSERT_TRUE(StepUntil([&] { return Shows(debugger, "Banner: loaded, 1 load, 0 shows"); }));
 
     Tap("DebugBannerShow");
+    EXPECT_EQ(debugger.LastAction(), "Show banner: shown");
     Step(2);
     ASSERT_NE(Sdk().bannerView(), nullptr);
     EXPECT_TRUE(Sdk().bannerView()->activeSelf()) << "the banner is on screen";
     EXPECT_TRUE(Shows(debugger, "Banner: showing, 1 load, 1 show"));
     // The interval has 20 s to go: the controller refuses, and the panel says so.
     Tap("DebugInterstitialShow");
-    EXPECT_EQ(debugger.LastAction(), "Show interstitial: not shown");
+    EXPECT_EQ(debugger.LastAction().rfind("Show interstitial: not shown: the interval has", 0), 0u)
+        << debugger.LastAction();
     EXPECT_EQ(Sdk().fullScreenView(), nullptr);
     for (const std::string& line : debugger.Lines())
         EXPECT_EQ(line.find(kGoogleKey), std::string::npos) << line;
