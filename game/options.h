@@ -16,6 +16,7 @@ struct Options {
     bool autoplay = false;
     bool level = false;  // open "GamePlay" straight on the gameplay screen
     std::string screenshot;
+    bool adsDebugger = false;  // open the ads debugger at start and log what it shows
     bool help = false;
 };
 
