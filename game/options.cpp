@@ -56,7 +56,8 @@ std::string Usage() {
            "  --input FILE        scripted pointer input\n"
            "  --autoplay          a bot plays the player's turns\n"
            "  --level             open GamePlay straight on the gameplay screen\n"
-           "  --screenshot FILE   write a PNG of the last frame (window mode)\n";
+           "  --screenshot FILE   write a PNG of the last frame (window mode)\n"
+           "  --billing OUTCOME   headless purchases: approve (default), cancel, pending or fail\n";
 }
 
 ParseResult ParseOptions(const std::vector<std::string>& args) {
@@ -119,6 +120,14 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             }
         } else if (a == "--screenshot") {
             if (!value(o.screenshot)) return r;
+        } else if (a == "--billing") {
+            if (!value(v)) return r;
+            const auto outcome = services::PurchaseOutcomeFromString(v);
+            if (!outcome) {
+                r.error = "--billing needs approve, cancel, pending or fail, not '" + v + "'";
+                return r;
+            }
+            o.billing = *outcome;
         } else {
             r.error = "unknown option '" + a + "'";
             return r;
