@@ -78,18 +78,19 @@ TEST_F(StoreManagerTest, VirtualItemIsBoughtWithCoinsAfterConfirmation) {
 }
 
 TEST_F(StoreManagerTest, OneConfirmationNeverChargesTwice) {
-    SetCoins(150);
-    // Two quick taps queue two prompts, both shown while the balance was enough.
-    Tap("BulletsRow");
-    Tap("BulletsRow");
-    ASSERT_EQ(Titles(), (std::vector<std::string>{kConfirm, kConfirm}));
-    const services::Alert first = alerts->shown[0], second = alerts->shown[1];
-    first.buttons[0].onPress();
-    EXPECT_EQ(Record().Coins, 50);
-    first.buttons[0].onPress();
+    SetCoins(250);
+    // Quick taps queue prompts, all shown while the balance was enough for each.
+    for (int i = 0; i < 3; ++i) Tap("BulletsRow");
+    ASSERT_EQ(Titles(), (std::vector<std::string>{kConfirm, kConfirm, kConfirm}));
+    const std::vector<services::Alert> prompts = alerts->shown;
+    prompts[0].buttons[0].onPress();
+    EXPECT_EQ(Record().Coins, 150);
+    prompts[0].buttons[0].onPress();
     Store().PurchaseVirtualItem();
-    EXPECT_EQ(Record().Coins, 50) << "the same confirmation again, or none pending";
-    second.buttons[0].onPress();
+    EXPECT_EQ(Record().Coins, 150) << "the same confirmation again, or none pending";
+    prompts[1].buttons[0].onPress();
+    EXPECT_EQ(Record().Coins, 50) << "a second confirmation buys a second time";
+    prompts[2].buttons[0].onPress();
     EXPECT_EQ(Record().Coins, 50) << "the balance is checked again";
     EXPECT_EQ(LastAlert(), "Cannot Purchase | You don't have enough Coins.");
     EXPECT_EQ(SaveFile()["Coins"], 50);
