@@ -44,13 +44,15 @@ ui::Button* Row(GameObject* window, const std::string& name, float top, bool coi
     ui::CreateImage(o, "Disc", {Anchor::Left, {58, 58}, {10, 0}}, theme::Circle(kIconDisc));
     ui::CreateImage(o, "Icon", {Anchor::Left, {38, 38}, {20, 0}},
                     {.sprite = icon, .color = theme::kGold});
-    ui::CreateLabel(o, "Name", {Anchor::Left, {210, 40}, {82, 0}}, title,
-                    {.fontSize = 22,
+    ui::CreateLabel(o, "Name", {Anchor::Left, {250, 40}, {82, 0}}, title,
+                    {.fontSize = 21,
                      .alignment = ui::TextAnchor::MiddleLeft,
                      .color = theme::kInk,
                      .fontStyle = ui::FontStyle::Bold});
+    // A price in coins is short and leaves its coin room; a store price is longer.
+    const glm::vec2 priceSize = coins ? glm::vec2{90, 40} : glm::vec2{140, 40};
     const float priceRight = coins ? -52.f : -18.f;
-    ui::CreateLabel(o, "Price", {Anchor::Right, {140, 40}, {priceRight, 0}}, price,
+    ui::CreateLabel(o, "Price", {Anchor::Right, priceSize, {priceRight, 0}}, price,
                     {.fontSize = 22,
                      .alignment = ui::TextAnchor::MiddleRight,
                      .color = theme::kGold,
