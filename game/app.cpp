@@ -14,6 +14,7 @@
 #include "kit/shared/enums.h"
 #include "platform/core/core.h"
 #include "platform/data/data_directory.h"
+#include "platform/services/sandbox_billing.h"
 #include "platform/ui/input.h"
 #include "platform/ui/scripted_input.h"
 
@@ -108,6 +109,9 @@ int RunGame(const Options& options, const char* argv0) {
 
     // The run's state, settings included, belongs to its engine.
     engine::Engine eng;
+    // Headless purchases are answered as the command line says; in the window the player does.
+    eng.services().Provide<services::Billing>(
+        std::make_unique<services::SandboxBilling>(eng, options.billing));
     if (!options.server.empty())
         Quillmark::Lumora::Settings::ServerSettings::UseServer(options.server);
     if (script) engine::Input::AddSource(script);

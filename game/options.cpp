@@ -57,6 +57,7 @@ std::string Usage() {
            "  --autoplay          a bot plays the player's turns\n"
            "  --level             open GamePlay straight on the gameplay screen\n"
            "  --screenshot FILE   write a PNG of the last frame (window mode)\n"
+           "  --billing OUTCOME   headless purchases: approve (default), cancel, pending or fail\n"
            "  --ads-debugger      open the ads debugger at start and log what it shows\n"
            "                      (TESTING builds; F9 opens it in a window)\n";
 }
@@ -123,6 +124,14 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             }
         } else if (a == "--screenshot") {
             if (!value(o.screenshot)) return r;
+        } else if (a == "--billing") {
+            if (!value(v)) return r;
+            const auto outcome = services::PurchaseOutcomeFromString(v);
+            if (!outcome) {
+                r.error = "--billing needs approve, cancel, pending or fail, not '" + v + "'";
+                return r;
+            }
+            o.billing = *outcome;
         } else {
             r.error = "unknown option '" + a + "'";
             return r;

@@ -7,6 +7,7 @@
 #include "game/screens/interface_frame.h"
 #include "game/screens/loading_screen.h"
 #include "game/screens/splash_screen.h"
+#include "game/screens/store_panel.h"
 #include "game/sound_controller_object.h"
 #include "kit/notifications/lumo_notification_manager.h"
 #include "mediation/al_analytics.h"
@@ -41,6 +42,9 @@ void BuildSplash() {
     BuildSoundController();
     // Persistent too, so the one launch sequence runs once per run.
     BuildNotificationManager();
+    // The store and the platform store's purchases, persistent, so a purchase left unfinished
+    // by an earlier run is delivered while the splash shows.
+    screens::BuildStore();
     screens::BuildSplashScreen();
 }
 

@@ -182,10 +182,10 @@ bool Lumo_SaveSystem::WriteProgress(std::string* error) {
     return data::WriteFileAtomic(GetSavePath(), data::ToJsonText(s), error, flushToDisk);
 }
 
-void Lumo_SaveSystem::SaveProgress() {
+bool Lumo_SaveSystem::SaveProgress() {
     if (!SaveData::Instance) {
         engine::Log::Error("There is no progress to save.");
-        return;
+        return false;
     }
     const std::string path = GetSavePath();
     if (!unreadablePath.empty() && path == unreadablePath) {
@@ -193,10 +193,12 @@ void Lumo_SaveSystem::SaveProgress() {
             "Progress not saved: the save file could not be read at start and is not "
             "overwritten: " +
             path);
-        return;
+        return false;
     }
     std::string error;
-    if (!WriteProgress(&error)) engine::Log::Error("The save file could not be written: " + error);
+    if (WriteProgress(&error)) return true;
+    engine::Log::Error("The save file could not be written: " + error);
+    return false;
 }
 
 void Lumo_SaveSystem::ResetToDefaults() {
