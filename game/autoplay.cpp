@@ -22,6 +22,7 @@ namespace {
 constexpr int kMaxSegments = 10;
 constexpr long kSettleFrames = 90;
 constexpr float kAdLookSeconds = 1.5f;
+constexpr float kResultLookSeconds = 2.f;
 
 int ShotMask() {
     int mask = ~0;
@@ -150,6 +151,7 @@ void Autoplay::FollowLevel(AppController* level) {
         const auto& save = Quillmark::Lumora::Generic::SaveData::Instance.get();
         levelNumber_ = save ? save->Level : 1;
         reported_ = left_ = false;
+        resultShownAt_ = -1;
         shots_ = 0;
         turnStarted_ = -1;
     }
@@ -167,6 +169,13 @@ void Autoplay::FollowLevel(AppController* level) {
 }
 
 void Autoplay::LeaveResult() {
+    if (!GameObject::Find("NextButton") && !GameObject::Find("RetryButton")) {
+        resultShownAt_ = -1;
+        return;
+    }
+    // A player reads the result before moving on.
+    if (resultShownAt_ < 0) resultShownAt_ = Time::unscaledTime();
+    if (Time::unscaledTime() - resultShownAt_ < kResultLookSeconds) return;
     // The revive offer is declined; then the result is left the way on.
     if (Tap("NoThanksButton")) return;
     if (Tap("NextButton") || Tap("RetryButton")) left_ = true;

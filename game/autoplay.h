@@ -52,4 +52,5 @@ class Autoplay : public engine::Behaviour {
     bool left_ = false;
     int played_ = 0;
     float adOpenSince_ = -1;
+    float resultShownAt_ = -1;
 };

@@ -72,11 +72,11 @@ GamePlayHud BuildGamePlayHud(GameObject* gamePlayScreen) {
 
     // This level, the bar of its sub-levels, the next level.
     ui::Image* panel = ui::CreateImage(hud.root, "SubLevelPanel",
-                                       {Anchor::Top, {236, 52}, {0, -16}}, theme::Pill(kBar, 52));
+                                       {Anchor::Top, {216, 52}, {0, -16}}, theme::Pill(kBar, 52));
     hud.subLevelPanel = panel->gameObject();
     GameObject* inner = ui::CreateRect(hud.subLevelPanel, "Inner", ui::Inset({4, 4, 4, 4}));
     ui::Image* track =
-        ui::CreateImage(inner, "Track", {Anchor::Center, {128, 14}}, theme::Pill(kTrack, 14));
+        ui::CreateImage(inner, "Track", {Anchor::Center, {110, 14}}, theme::Pill(kTrack, 14));
     hud.progress = ui::CreateImage(track->gameObject(), "Fill", ui::Inset(0),
                                    theme::Pill(theme::kPrimary, 14));
     hud.progress->SetFillAmount(0);
@@ -85,11 +85,11 @@ GamePlayHud BuildGamePlayHud(GameObject* gamePlayScreen) {
     hud.nextLevel = LevelBadge(inner, "NextLevel", Anchor::Right, theme::kMuted);
 
     // The coin balance: a coin and the figure, right-aligned against the screen's edge.
-    ui::Image* purse = ui::CreateImage(hud.root, "Coins", {Anchor::TopRight, {132, 52}, {-14, -16}},
+    ui::Image* purse = ui::CreateImage(hud.root, "Coins", {Anchor::TopRight, {116, 52}, {-14, -16}},
                                        theme::Pill(kBar, 52));
     ui::CreateImage(purse->gameObject(), "Coin", {Anchor::Left, {36, 36}, {8, 0}},
                     theme::Icon("Coin", theme::kGold));
-    hud.coins = ui::CreateLabel(purse->gameObject(), "CoinText", ui::Inset({48, 0, 16, 0}), "0",
+    hud.coins = ui::CreateLabel(purse->gameObject(), "CoinText", ui::Inset({46, 0, 16, 0}), "0",
                                 {.fontSize = 26,
                                  .alignment = ui::TextAnchor::MiddleRight,
                                  .color = theme::kGold,

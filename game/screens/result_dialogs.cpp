@@ -18,7 +18,7 @@ namespace {
 // Both cards have one shape, so the reward pill sits in the same place on either.
 constexpr glm::vec2 kCard{440, 420};
 constexpr float kLift = 60;
-constexpr float kRewardTop = 200;  // the pill's centre, down from the card's top edge
+constexpr float kRewardTop = 222;  // the pill's centre, down from the card's top edge
 constexpr int kMostPips = 6;
 constexpr ui::Color kPipOff{1.f, 1.f, 1.f, 0.16f};
 constexpr ui::Color kRevive{0.55f, 0.38f, 0.95f, 1.f};
