@@ -108,6 +108,7 @@ void Lumo_GamePlay::InitializeVariables() {
     paused_ = false;
     leaving_ = false;
     waitingForVideo_ = false;
+    offerOpen_ = false;
     lastPress_.fill(-1);
     const SaveData* save = Save();
     currentSublevel = save ? save->SubLevel : 0;
@@ -257,6 +258,7 @@ void Lumo_GamePlay::GameLoose() {
     GameEnded = true;
     lossRoutine_ = StartCoroutine(GameLooseRoutine());
     if (EnableReviveSystem && AdsManager::IsRewardVideoAvailable()) {
+        offerOpen_ = true;
         if (ReviveButton) SetShown(ReviveButton->gameObject(), true);
         reviveRoutine_ = StartCoroutine(ReviveRoutine());
     } else if (ReviveButton) {
@@ -284,6 +286,7 @@ engine::Routine Lumo_GamePlay::ReviveRoutine() {
             ReviveFill->SetFillAmount(static_cast<float>(reviveCounter) /
                                       static_cast<float>(length));
     }
+    offerOpen_ = false;
     if (ReviveButton) SetShown(ReviveButton->gameObject(), false);
 }
 
@@ -314,7 +317,8 @@ void Lumo_GamePlay::OverrideRewardsValue(int rewardVal) {
 
 void Lumo_GamePlay::Revive() {
     if (!FirstPressThisFrame(Press::Revive)) return;
-    if (!GameEnded || waitingForVideo_ || leaving_) return;
+    // Only an open offer can be taken.
+    if (!offerOpen_ || !GameEnded || waitingForVideo_ || leaving_) return;
     Adloom::Adloom* adloom = Adloom::Adloom::Instance.Get();
     if (!adloom || !AdsManager::IsRewardVideoAvailable()) {
         SharedUtils::ShowWarning_Lumo("No rewarded video to revive with.");
@@ -333,6 +337,7 @@ void Lumo_GamePlay::DeclineRevive() {
 }
 
 void Lumo_GamePlay::HideReviveOffer() {
+    offerOpen_ = false;
     StopCoroutine(reviveRoutine_);
     if (ReviveButton) SetShown(ReviveButton->gameObject(), false);
 }

@@ -139,6 +139,7 @@ class Lumo_GamePlay : public engine::Behaviour {
     bool paused_ = false;
     bool leaving_ = false;
     bool waitingForVideo_ = false;
+    bool offerOpen_ = false;
     engine::RoutineHandle lossRoutine_;
     engine::RoutineHandle reviveRoutine_;
 };
