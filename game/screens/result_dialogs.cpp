@@ -106,17 +106,17 @@ void BuildLoose(GameObject* canvas, ResultDialogs& d) {
         ui::CreateImage(ring->gameObject(), "Hole", ui::Inset(7), theme::Circle(kRevive));
     ui::CreateImage(hole->gameObject(), "Play", {Anchor::Center, {30, 30}, {3, 0}},
                     theme::Icon("Play"));
-    ui::CreateLabel(face, "Title", {Anchor::Right, {240, 40}, {-24, 16}}, "REVIVE",
+    ui::CreateLabel(face, "Title", {Anchor::Right, {246, 40}, {-18, 14}}, "REVIVE",
                     {.fontSize = 32,
                      .alignment = ui::TextAnchor::MiddleLeft,
                      .color = theme::kInk,
                      .fontStyle = ui::FontStyle::Bold});
     ui::CreateLabel(
-        face, "Caption", {Anchor::Right, {240, 28}, {-24, -14}}, "Watch a video, keep your team",
+        face, "Caption", {Anchor::Right, {246, 24}, {-18, -18}}, "Watch a video to play on",
         {.fontSize = 16, .alignment = ui::TextAnchor::MiddleLeft, .color = {1, 1, 1, 0.8f}});
-    d.noThanks = ui::CreateButton(face, "NoThanksButton", {Anchor::Bottom, {200, 40}, {0, -52}},
-                                  {.color = {0, 0, 0, 0}}, "No thanks",
-                                  {.fontSize = 20, .color = theme::kMuted})
+    d.noThanks = ui::CreateButton(face, "NoThanksButton", {Anchor::Bottom, {160, 40}, {0, -54}},
+                                  theme::Pill({0, 0, 0, 0.45f}, 40), "No thanks",
+                                  {.fontSize = 18, .color = {1, 1, 1, 0.7f}})
                      .button;
 }
 
@@ -128,7 +128,7 @@ ResultDialogs BuildResultDialogs(GameObject* canvas, Lumo_GamePlay* flow) {
     BuildLoose(canvas, d);
     // Last, so it lies over whichever card shows.
     ui::Image* pill = ui::CreateImage(
-        canvas, "RewardPanel", {Anchor::Center, {220, 64}, {0, kLift + kCard.y / 2 - kRewardTop}},
+        canvas, "RewardPanel", {Anchor::Center, {190, 64}, {0, kLift + kCard.y / 2 - kRewardTop}},
         theme::Pill({0, 0, 0, 0.35f}, 64));
     d.rewardPanel = pill->gameObject();
     ui::CreateImage(d.rewardPanel, "Coin", {Anchor::Left, {44, 44}, {14, 0}},

@@ -73,6 +73,14 @@ void Lumo_GamePlay::OnEnable() {
     sdk.RewardedVideoShowFailed.Add([this](const std::string&) { OnReviveVideoClosed(); }, this);
 }
 
+void Lumo_GamePlay::Update() {
+    // The level is built in the screen's first frame, once it knows its character: the arena's
+    // timing (the leader's first wander, the aim's phase) counts from that frame.
+    if (!startLevel_) return;
+    startLevel_ = false;
+    if (gameManager) gameManager->gameObject()->SetActive(true);
+}
+
 void Lumo_GamePlay::OnDisable() {
     // Enabled again, it subscribes again: the old subscriptions must not run twice.
     if (Lumo_GameSession::HasInstance())
@@ -109,6 +117,7 @@ void Lumo_GamePlay::InitializeVariables() {
     leaving_ = false;
     waitingForVideo_ = false;
     offerOpen_ = false;
+    startLevel_ = false;
     lastPress_.fill(-1);
     const SaveData* save = Save();
     currentSublevel = save ? save->SubLevel : 0;
@@ -179,8 +188,7 @@ void Lumo_GamePlay::ActivatePlayer() {
     }
     if (gameManager) {
         gameManager->Player.Reset(controller ? controller->gameObject() : nullptr);
-        // The level is built once it knows its character.
-        gameManager->gameObject()->SetActive(true);
+        startLevel_ = true;
     }
 }
 

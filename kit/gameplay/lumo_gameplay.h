@@ -83,6 +83,7 @@ class Lumo_GamePlay : public engine::Behaviour {
 
     void OnEnable() override;
     void OnDisable() override;
+    void Update() override;
 
     void InitializeController();
     void InitializeAds();
@@ -140,6 +141,7 @@ class Lumo_GamePlay : public engine::Behaviour {
     bool leaving_ = false;
     bool waitingForVideo_ = false;
     bool offerOpen_ = false;
+    bool startLevel_ = false;
     engine::RoutineHandle lossRoutine_;
     engine::RoutineHandle reviveRoutine_;
 };
