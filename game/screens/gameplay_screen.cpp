@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "game/screens/arena_gameplay.h"
 #include "game/screens/pause_dialog.h"
 #include "game/screens/result_dialogs.h"
 #include "game/screens/screen_canvas.h"
@@ -28,7 +29,7 @@ void Bind(ui::Button* button, Lumo_GamePlay* flow, void (Lumo_GamePlay::*handler
 }  // namespace
 
 Lumo_GamePlay* BuildGamePlayFlow(GameObject* gamePlayScreen, const GamePlayFlowParts& parts) {
-    auto* flow = gamePlayScreen->AddComponent<Lumo_GamePlay>();
+    auto* flow = gamePlayScreen->AddComponent<ArenaGamePlay>();
     flow->touchController.Reset(parts.touch);
     flow->gameManager.Reset(parts.level);
     flow->DeactivateOnStart = true;

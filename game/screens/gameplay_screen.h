@@ -22,6 +22,7 @@ struct GamePlayFlowParts {
     GamePlayHud hud;
 };
 
+// The flow on the gameplay screen, wired to its character, touch area, level and widgets.
 Quillmark::Lumora::GamePlay::Lumo_GamePlay* BuildGamePlayFlow(engine::GameObject* gamePlayScreen,
                                                               const GamePlayFlowParts& parts);
 

@@ -73,14 +73,6 @@ void Lumo_GamePlay::OnEnable() {
     sdk.RewardedVideoShowFailed.Add([this](const std::string&) { OnReviveVideoClosed(); }, this);
 }
 
-void Lumo_GamePlay::Update() {
-    // The level is built in the screen's first frame, once it knows its character: the arena's
-    // timing (the leader's first wander, the aim's phase) counts from that frame.
-    if (!startLevel_) return;
-    startLevel_ = false;
-    if (gameManager) gameManager->gameObject()->SetActive(true);
-}
-
 void Lumo_GamePlay::OnDisable() {
     // Enabled again, it subscribes again: the old subscriptions must not run twice.
     if (Lumo_GameSession::HasInstance())
@@ -117,7 +109,6 @@ void Lumo_GamePlay::InitializeVariables() {
     leaving_ = false;
     waitingForVideo_ = false;
     offerOpen_ = false;
-    startLevel_ = false;
     lastPress_.fill(-1);
     const SaveData* save = Save();
     currentSublevel = save ? save->SubLevel : 0;
@@ -181,15 +172,7 @@ void Lumo_GamePlay::ActivatePlayer() {
         return;
     }
     player->SetActive(true);
-    auto* controller = player->GetComponentInChildren<PlayerController>();
-    if (touchController) {
-        touchController->player.Reset(controller);
-        touchController->RotaterAnim.Reset(player->GetComponent<engine::Animator>());
-    }
-    if (gameManager) {
-        gameManager->Player.Reset(controller ? controller->gameObject() : nullptr);
-        startLevel_ = true;
-    }
+    PlayerActivated(player);
 }
 
 void Lumo_GamePlay::SpawnPlayer() {
@@ -357,7 +340,7 @@ void Lumo_GamePlay::OnReviveVideoCompleted() {
     StopCoroutine(lossRoutine_);
     for (auto* o : {GameLooseDialogue.Get(), RewardPanel.Get()}) SetShown(o, false);
     GameEnded = false;
-    if (gameManager) gameManager->Revive();
+    LevelRevived();
 }
 
 void Lumo_GamePlay::OnReviveVideoClosed() {

@@ -4,14 +4,13 @@
 // it keeps the sub-level progress; when the game reports a win or a loss (through the game
 // manager) it shows the result dialog after a delay, pays the reward and saves, and after a loss
 // offers a revive for a rewarded video. It also pauses and resumes, and leaves a level through
-// a gameplay ad and a reload of the main scene.
+// a gameplay ad and a reload of the main scene. What only the game knows (who takes the
+// character's input, how a lost level goes on) it leaves to a game's subclass.
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <vector>
 
-#include "gameplay/app_controller.h"
-#include "gameplay/touch_controller.h"
 #include "kit/gameplay/reward_data.h"
 #include "kit/settings/project_info.h"
 #include "kit/shared/enums.h"
@@ -25,8 +24,6 @@ namespace Quillmark::Lumora::GamePlay {
 class Lumo_GamePlay : public engine::Behaviour {
   public:
     // Set by the scene author.
-    engine::Ref<TouchController> touchController;
-    engine::Ref<AppController> gameManager;
     bool DeactivateOnStart = false;
     std::vector<PlayerAttributes> Players;
     bool RandomSpawn = false;
@@ -83,7 +80,6 @@ class Lumo_GamePlay : public engine::Behaviour {
 
     void OnEnable() override;
     void OnDisable() override;
-    void Update() override;
 
     void InitializeController();
     void InitializeAds();
@@ -120,6 +116,12 @@ class Lumo_GamePlay : public engine::Behaviour {
     bool IsWaitingForReviveVideo() const { return waitingForVideo_; }
 
   protected:
+    // The game's share of the start-up: the activated character goes to the game's input and
+    // level.
+    virtual void PlayerActivated(engine::GameObject* /*player*/) {}
+    // A watched revive video has taken the loss back: the game's level goes on.
+    virtual void LevelRevived() {}
+
     engine::Routine StartCounterRoutine();
     engine::Routine GameWinRoutine();
     engine::Routine GameLooseRoutine();
@@ -141,7 +143,6 @@ class Lumo_GamePlay : public engine::Behaviour {
     bool leaving_ = false;
     bool waitingForVideo_ = false;
     bool offerOpen_ = false;
-    bool startLevel_ = false;
     engine::RoutineHandle lossRoutine_;
     engine::RoutineHandle reviveRoutine_;
 };
