@@ -111,7 +111,6 @@ class Lumo_GamePlay : public engine::Behaviour {
 
     // Sub-levels in one level as the flow counts them: a level has at least one.
     int SubLevelsPerLevel() const { return TotalSubLevels > 0 ? TotalSubLevels : 1; }
-    bool IsPaused() const { return paused_; }
     // A revive video has been asked for and has not closed yet.
     bool IsWaitingForReviveVideo() const { return waitingForVideo_; }
 
