@@ -126,12 +126,13 @@ int RunGame(const Options& options, const char* argv0) {
     }
     // As a reload that asks for the game: the scene opens on the gameplay screen.
     if (options.level) GameManager::Instance().ReloadGame = true;
-    if (options.autoplay)
-        eng.activeSceneChanged().Add([](engine::Scene, engine::Scene to) {
-            if (to.name == Quillmark::Shared::ToString(Quillmark::Shared::Scenes::GamePlay))
-                engine::GameObject::Create("Autoplay")->AddComponent<Autoplay>();
-        });
     eng.LoadSceneNow(first);
+    if (options.autoplay) {
+        // One bot for the whole run: it counts the levels across the scene reloads.
+        engine::GameObject* bot = engine::GameObject::Create("Autoplay");
+        engine::DontDestroyOnLoad(bot);
+        bot->AddComponent<Autoplay>()->levels = options.levels;
+    }
     if (window) return RunWindowed(eng, *window, options);
     constexpr double kFrame = 1.0 / 60.0;
     for (long frame = 0; !eng.QuitRequested(); ++frame) {

@@ -7,12 +7,11 @@
 #include "game/arena_characters.h"
 #include "game/arena_hud.h"
 #include "game/arena_objects.h"
-#include "game/arena_start.h"
+#include "game/screens/gameplay_screen.h"
 #include "gameplay/app_controller.h"
 #include "gameplay/diamond_controller.h"
 #include "gameplay/layers.h"
 #include "gameplay/level_complete.h"
-#include "kit/gameplay/lumo_gameplay.h"
 #include "kit/shared/enums.h"
 #include "platform/animation/animator_controllers.h"
 #include "platform/navigation/nav_mesh.h"
@@ -181,9 +180,7 @@ void BuildArena(const ArenaConfig& c, GameObject* screen) {
 
     const ArenaHud hud = BuildArenaHud(screen);
 
-    // The gameplay frame on the screen itself, and the level controller, which starts once the
-    // character is chosen.
-    screen->AddComponent<Quillmark::Lumora::GamePlay::Lumo_GamePlay>();
+    // The level controller, which starts once the gameplay flow has chosen the character.
     GameObject* levelObj = MakeObject("LevelController", screen->transform());
     levelObj->SetActive(false);
     auto* level = levelObj->AddComponent<AppController>();
@@ -209,10 +206,7 @@ void BuildArena(const ArenaConfig& c, GameObject* screen) {
     level->gateWall.Reset(gateWall);
     levelComplete->gameManager.Reset(level);
 
-    auto* start = MakeObject("ArenaStart", screen->transform())->AddComponent<ArenaStart>();
-    start->Players = players;
-    start->touch.Reset(hud.touch);
-    start->level.Reset(level);
+    screens::BuildGamePlayFlow(screen, {players, hud.touch, level, hud.top});
 }
 
 }  // namespace

@@ -55,6 +55,7 @@ std::string Usage() {
            "  --scene NAME        first scene (default: SplashScreen)\n"
            "  --input FILE        scripted pointer input\n"
            "  --autoplay          a bot plays the player's turns\n"
+           "  --levels N          with --autoplay: play N levels like a player, then quit\n"
            "  --level             open GamePlay straight on the gameplay screen\n"
            "  --screenshot FILE   write a PNG of the last frame (window mode)\n"
            "  --billing OUTCOME   headless purchases: approve (default), cancel, pending or fail\n"
@@ -65,6 +66,7 @@ std::string Usage() {
 ParseResult ParseOptions(const std::vector<std::string>& args) {
     ParseResult r;
     Options& o = r.options;
+    bool levelsGiven = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](std::string& out) {
@@ -94,6 +96,15 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
                 return r;
             }
             o.frames = n;
+        } else if (a == "--levels") {
+            if (!value(v)) return r;
+            int n = 0;
+            if (!ParseNumber(v, n) || n < 1) {
+                r.error = "--levels needs a whole number of at least 1, not '" + v + "'";
+                return r;
+            }
+            o.levels = n;
+            levelsGiven = true;
         } else if (a == "--seed") {
             if (!value(v)) return r;
             uint64_t n = 0;
@@ -137,5 +148,6 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             return r;
         }
     }
+    if (levelsGiven && !o.autoplay) r.error = "--levels is played by the bot: add --autoplay";
     return r;
 }

@@ -16,6 +16,8 @@ struct Options {
     std::string scene;
     std::string input;
     bool autoplay = false;
+    // With autoplay: the levels the bot plays, through menus, results and ads, before it quits.
+    int levels = 1;
     bool level = false;  // open "GamePlay" straight on the gameplay screen
     std::string screenshot;
     // How headless runs answer a purchase.

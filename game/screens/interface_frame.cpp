@@ -1,6 +1,5 @@
 #include "game/screens/interface_frame.h"
 
-#include "game/screens/gameplay_screen_frame.h"
 #include "game/screens/main_menu_screen.h"
 #include "game/screens/player_selection_placeholder.h"
 #include "platform/ui/event_system.h"
@@ -20,7 +19,6 @@ InterfaceFrame BuildInterfaceFrame(const std::function<void(GameObject*)>& build
     f.playerSelection = BuildPlayerSelectionPlaceholder();
     f.gamePlay = GameObject::Create("GamePlay");
     if (buildGamePlay) buildGamePlay(f.gamePlay);
-    BuildGamePlayScreenFrame(f.gamePlay);
     f.controller->MainMenu.Reset(f.mainMenu);
     f.controller->PlayerSelection.Reset(f.playerSelection);
     f.controller->GamePlay.Reset(f.gamePlay);

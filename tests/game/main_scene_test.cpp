@@ -76,8 +76,8 @@ TEST_F(MainSceneTest, TheMenuLeadsToTheLevelAndToPlayerSelectionAndBack) {
     EXPECT_NE(touch->player.Get(), nullptr) << "the selected character is in play";
 }
 
-// The --level path: the scene opens as a reload that asks for the game, and the home button
-// brings a fresh scene back onto the menu.
+// The --level path: the scene opens as a reload that asks for the game, and the pause dialog's
+// menu button brings a fresh scene back onto the menu.
 TEST_F(MainSceneTest, AReloadForTheGameOpensTheLevelAndHomeReturnsToTheMenu) {
     GameManager::Instance().ReloadGame = true;
     engine().LoadSceneNow("GamePlay");
@@ -86,7 +86,8 @@ TEST_F(MainSceneTest, AReloadForTheGameOpensTheLevelAndHomeReturnsToTheMenu) {
     EXPECT_FALSE(GameManager::Instance().ReloadGame);
     ASSERT_NE(Level(), nullptr);
     const uint64_t level = Level()->InstanceId();
-    Tap("HomeButton");
+    Tap("PauseButton");
+    Tap("PauseMenuButton");
     StepSeconds(kFade);
     EXPECT_EQ(Shown(), "M");
     EXPECT_EQ(Level(), nullptr);
