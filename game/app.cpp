@@ -7,6 +7,7 @@
 
 #include "game/autoplay.h"
 #include "game/scenes.h"
+#include "game/screens/ads_debugger.h"
 #include "game/window_app.h"
 #include "gameplay/game_manager.h"
 #include "kit/settings/server_settings.h"
@@ -114,6 +115,15 @@ int RunGame(const Options& options, const char* argv0) {
     if (!options.server.empty())
         Quillmark::Lumora::Settings::ServerSettings::UseServer(options.server);
     if (script) engine::Input::AddSource(script);
+    // TESTING builds carry the ads debugger (F9 in a window); the option opens it at once.
+    if (screens::AdsDebugger* debugger = screens::AdsDebugger::Install()) {
+        if (options.adsDebugger) {
+            debugger->logContents = true;
+            debugger->Open();
+        }
+    } else if (options.adsDebugger) {
+        engine::Log::Warning("The ads debugger is part of TESTING builds only; this one is not.");
+    }
     // As a reload that asks for the game: the scene opens on the gameplay screen.
     if (options.level) GameManager::Instance().ReloadGame = true;
     if (options.autoplay)

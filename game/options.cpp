@@ -57,7 +57,9 @@ std::string Usage() {
            "  --autoplay          a bot plays the player's turns\n"
            "  --level             open GamePlay straight on the gameplay screen\n"
            "  --screenshot FILE   write a PNG of the last frame (window mode)\n"
-           "  --billing OUTCOME   headless purchases: approve (default), cancel, pending or fail\n";
+           "  --billing OUTCOME   headless purchases: approve (default), cancel, pending or fail\n"
+           "  --ads-debugger      open the ads debugger at start and log what it shows\n"
+           "                      (TESTING builds; F9 opens it in a window)\n";
 }
 
 ParseResult ParseOptions(const std::vector<std::string>& args) {
@@ -82,6 +84,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             o.autoplay = true;
         } else if (a == "--level") {
             o.level = true;
+        } else if (a == "--ads-debugger") {
+            o.adsDebugger = true;
         } else if (a == "--frames") {
             if (!value(v)) return r;
             long n = 0;

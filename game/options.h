@@ -20,6 +20,7 @@ struct Options {
     std::string screenshot;
     // How headless runs answer a purchase.
     services::PurchaseOutcome billing = services::PurchaseOutcome::Approve;
+    bool adsDebugger = false;  // open the ads debugger at start and log what it shows
     bool help = false;
 };
 

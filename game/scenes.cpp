@@ -10,6 +10,7 @@
 #include "game/screens/store_panel.h"
 #include "game/sound_controller_object.h"
 #include "kit/notifications/lumo_notification_manager.h"
+#include "mediation/al_analytics.h"
 #include "kit/shared/enums.h"
 #include "kit/startup/lumo_initializer.h"
 #include "platform/core/engine.h"
@@ -51,6 +52,7 @@ void BuildSplash() {
 
 bool RegisterScenes(std::string* error) {
     RegisterConsentDialogueTemplates();
+    Quillmark::Adloom::AL_Analytics::RegisterTemplate();
     auto arena = ArenaConfig::Load(error);
     if (!arena) return false;
     screens::RegisterFaderTemplates();

@@ -13,6 +13,7 @@
 #include "platform/core/time.h"
 #include "platform/data/preference_store.h"
 #include "platform/net/http_await.h"
+#include "platform/net/log_excerpt.h"
 #include "platform/services/ad_sdk.h"
 
 namespace Quillmark::Adloom {
@@ -42,23 +43,9 @@ double Now() {
     return engine::Time::realtimeSinceStartup();
 }
 
-// Server text in a log line: short, one line, nothing that could be a key.
+// Server text in a log line: a short excerpt, control characters escaped, secrets redacted.
 std::string Excerpt(const std::string& text) {
-    constexpr size_t kMax = 160;
-    std::string out;
-    for (char c : text.substr(0, kMax)) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u < 0x20 || u == 0x7f) {
-            static const char* hex = "0123456789abcdef";
-            out += "\\x";
-            out += hex[u >> 4];
-            out += hex[u & 15];
-        } else {
-            out += c;
-        }
-    }
-    if (text.size() > kMax) out += "... (" + std::to_string(text.size()) + " bytes)";
-    return out;
+    return net::LogExcerpt(text);
 }
 
 }  // namespace
@@ -185,15 +172,20 @@ void Adloom::InitializeMediation() {
         RequestBanner();
         RequestInterstitial();
     }
+    // A start after one without a key may find the key this time; the house ads and analytics it
+    // started then are kept, never attached twice.
     SharedUtils::ShowMessage_AL("Initializing Crosspromo!");
-    _OrvoAds = gameObject()->AddComponent<OrvoAds::OrvoAds>();
-    _OrvoAds->Initialize();
+    if (!_OrvoAds) {
+        _OrvoAds = gameObject()->AddComponent<OrvoAds::OrvoAds>();
+        _OrvoAds->Initialize();
+    }
     StartAnalytics();
     starting_ = false;
 }
 
 void Adloom::StartAnalytics() {
     SharedUtils::ShowMessage_AL("Initializing Analytics !");
+    if (_Analytics) return;
     _Analytics = gameObject()->AddComponent<AL_Analytics>();
     _Analytics->InitializeAnalytics();
 }

@@ -393,6 +393,12 @@ TEST_P(BadVolumeTest, CostsOnlyThatVolume) {
     EXPECT_EQ(SaveData::Instance->Coins, 40);
     EXPECT_FLOAT_EQ(SaveData::Instance->MusicVolume, 1.f);
     EXPECT_FLOAT_EQ(SaveData::Instance->SFXVolume, 0.25f);
+    // The repaired record is written back: the next launch finds nothing to repair.
+    const int warned = log().Count("The saved MusicVolume");
+    Launch();
+    EXPECT_EQ(log().Count("The saved MusicVolume"), warned);
+    EXPECT_FLOAT_EQ(SaveData::Instance->MusicVolume, 1.f);
+    EXPECT_EQ(SaveData::Instance->Coins, 40);
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, BadVolumeTest,
@@ -440,6 +446,12 @@ TEST_P(OutOfRangeTest, LoadsInsideTheRangeTheGameTakes) {
     Launch();
     EXPECT_FALSE(log().Contains(kTamper));
     EXPECT_EQ(SaveData::Instance->Coins, 40);
+    EXPECT_EQ((*SaveData::Instance).*c.field, c.loaded);
+    // Written back in range, with a digest the next launch accepts.
+    const int warned = log().Count("is out of range");
+    Launch();
+    EXPECT_EQ(log().Count("is out of range"), warned);
+    EXPECT_FALSE(log().Contains(kTamper));
     EXPECT_EQ((*SaveData::Instance).*c.field, c.loaded);
 }
 

@@ -57,9 +57,10 @@ TEST_F(AdloomTest, StartsTheSdkInOrderWithoutShowingTheKey) {
 }
 
 // What the preference store holds (-1: no key at all) and whether that is consent.
-class ConsentTest : public AdloomTest, public testing::WithParamInterface<std::pair<int, bool>> {};
+class ConsentPreferenceTest : public AdloomTest,
+                              public testing::WithParamInterface<std::pair<int, bool>> {};
 
-TEST_P(ConsentTest, OnlyAStoredYesIsConsent) {
+TEST_P(ConsentPreferenceTest, OnlyAStoredYesIsConsent) {
     const auto [stored, consent] = GetParam();
     if (stored >= 0) data::PreferenceStore::SetInt("ConsentGiven", stored);
     Adloom* adloom = StartedController();
@@ -68,7 +69,7 @@ TEST_P(ConsentTest, OnlyAStoredYesIsConsent) {
 }
 
 // 2 is "never answered".
-INSTANTIATE_TEST_SUITE_P(Stored, ConsentTest,
+INSTANTIATE_TEST_SUITE_P(Stored, ConsentPreferenceTest,
                          testing::Values(std::pair{1, true}, std::pair{0, false},
                                          std::pair{2, false}, std::pair{-1, false}));
 
@@ -83,6 +84,19 @@ TEST_F(AdloomTest, AnEmptyKeyStopsTheSdkButHouseAdsAndAnalyticsStart) {
     EXPECT_NE(adloom->_OrvoAds, nullptr);
     EXPECT_NE(adloom->gameObject()->GetComponent<AL_Analytics>(), nullptr);
     EXPECT_THAT(analytics->events, testing::Contains("Initialize"));
+
+    // A later start (the dialog hidden again) may find the key; what the first start attached is
+    // kept, never attached twice, and a start while one runs is no second start.
+    server.Set(testing_support::kIdsPath,
+               {200, testing_support::IdsReply(testing_support::kAppKey)});
+    adloom->StartMediation();
+    adloom->StartMediation();
+    Step(3);
+    EXPECT_TRUE(adloom->IsInitialized);
+    EXPECT_EQ(sdk->Count("Init(len=12)"), 1);
+    EXPECT_EQ(adloom->gameObject()->GetComponents<Quillmark::OrvoAds::OrvoAds>().size(), 1u);
+    EXPECT_EQ(adloom->gameObject()->GetComponents<AL_Analytics>().size(), 1u);
+    EXPECT_EQ(SaidCount("Fetching mediation data from server !"), 2);
 }
 
 TEST_F(AdloomTest, TheIntervalRunsInRealTimeToItsExactEnd) {
