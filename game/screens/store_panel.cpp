@@ -32,22 +32,27 @@ constexpr float kWidth = 480, kRowWidth = 432, kRowHeight = 76, kRowGap = 10;
 const ui::Color kRow{0.22f, 0.25f, 0.34f, 1.f};
 const ui::Color kIconDisc{0.12f, 0.13f, 0.18f, 1.f};
 
-// A row with the children the store fills: "Icon", "Name" and "Price". `coins` marks a price
-// paid in coins with a coin after it.
-ui::Button* Row(GameObject* window, const std::string& name, float top, bool coins) {
+// A row with the children the store fills: "Icon", "Name" and "Price", authored with the item's
+// own name, price and icon until the store fills them. `coins` marks a price paid in coins with
+// a coin after it.
+ui::Button* Row(GameObject* window, const std::string& name, float top, bool coins,
+                const std::string& title, const std::string& price, const std::string& icon) {
     GameObject* o = ui::CreatePanel(window, name, {Anchor::Top, {kRowWidth, kRowHeight}, {0, -top}},
                                     theme::Panel(kRow))
                         ->gameObject();
     auto* button = o->AddComponent<ui::Button>();
     ui::CreateImage(o, "Disc", {Anchor::Left, {58, 58}, {10, 0}}, theme::Circle(kIconDisc));
-    ui::CreateImage(o, "Icon", {Anchor::Left, {38, 38}, {20, 0}}, theme::Icon("Star"));
-    ui::CreateLabel(o, "Name", {Anchor::Left, {210, 40}, {82, 0}}, name,
-                    {.fontSize = 22,
+    ui::CreateImage(o, "Icon", {Anchor::Left, {38, 38}, {20, 0}},
+                    {.sprite = icon, .color = theme::kGold});
+    ui::CreateLabel(o, "Name", {Anchor::Left, {250, 40}, {82, 0}}, title,
+                    {.fontSize = 21,
                      .alignment = ui::TextAnchor::MiddleLeft,
                      .color = theme::kInk,
                      .fontStyle = ui::FontStyle::Bold});
+    // A price in coins is short and leaves its coin room; a store price is longer.
+    const glm::vec2 priceSize = coins ? glm::vec2{90, 40} : glm::vec2{140, 40};
     const float priceRight = coins ? -52.f : -18.f;
-    ui::CreateLabel(o, "Price", {Anchor::Right, {140, 40}, {priceRight, 0}}, "",
+    ui::CreateLabel(o, "Price", {Anchor::Right, priceSize, {priceRight, 0}}, price,
                     {.fontSize = 22,
                      .alignment = ui::TextAnchor::MiddleRight,
                      .color = theme::kGold,
@@ -113,7 +118,8 @@ GameObject* BuildStore() {
     bullets.Currency = Quillmark::Shared::CurrencyTypes::Coins;
     bullets.Price = 100;
     bullets.Icon = "UI/Icons/Star";
-    bullets.ItemButton.Reset(Row(window, "BulletsRow", top, true));
+    bullets.ItemButton.Reset(Row(window, "BulletsRow", top, true, bullets.Name,
+                                 std::to_string(bullets.Price), bullets.Icon));
     store->VirtualItems.push_back(bullets);
     top += kRowHeight + 20;
 
@@ -123,18 +129,20 @@ GameObject* BuildStore() {
         const char* row;
         const char* name;
         const char* id;
+        const char* price;
         int32_t coins;
     };
     const Pack packs[] = {
-        {"Coins500Row", "500 Coins", "com.quillmark.ricochetduel.coins500", 500},
-        {"Coins1500Row", "1,500 Coins", "com.quillmark.ricochetduel.coins1500", 1500},
-        {"Coins5000Row", "5,000 Coins", "com.quillmark.ricochetduel.coins5000", 5000},
+        {"Coins500Row", "500 Coins", "com.quillmark.ricochetduel.coins500", "$0.99", 500},
+        {"Coins1500Row", "1,500 Coins", "com.quillmark.ricochetduel.coins1500", "$1.99", 1500},
+        {"Coins5000Row", "5,000 Coins", "com.quillmark.ricochetduel.coins5000", "$4.99", 5000},
     };
     for (const Pack& p : packs) {
         CurrencyItem pack(p.name, std::string(p.name) + " have been added to your balance.", p.id);
+        pack.Price = p.price;
         pack.AmountToGive = p.coins;
         pack.Icon = "UI/Icons/Coin";
-        pack.ItemButton.Reset(Row(window, p.row, top, false));
+        pack.ItemButton.Reset(Row(window, p.row, top, false, pack.Name, pack.Price, pack.Icon));
         store->CurrencyItems.push_back(pack);
         top += kRowHeight + kRowGap;
     }
