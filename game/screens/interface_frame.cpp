@@ -2,7 +2,7 @@
 
 #include "game/screens/gameplay_screen_frame.h"
 #include "game/screens/main_menu_screen.h"
-#include "game/screens/player_selection_placeholder.h"
+#include "game/screens/player_selection_screen.h"
 #include "platform/ui/event_system.h"
 
 using namespace engine;
@@ -17,7 +17,7 @@ InterfaceFrame BuildInterfaceFrame(const std::function<void(GameObject*)>& build
         GameObject::Create("InterfaceController")->AddComponent<Lumo_InterfaceController>();
     GameObject::Create("EventSystem")->AddComponent<ui::EventSystem>();
     f.mainMenu = BuildMainMenuScreen();
-    f.playerSelection = BuildPlayerSelectionPlaceholder();
+    f.playerSelection = BuildPlayerSelectionScreen();
     f.gamePlay = GameObject::Create("GamePlay");
     if (buildGamePlay) buildGamePlay(f.gamePlay);
     BuildGamePlayScreenFrame(f.gamePlay);
