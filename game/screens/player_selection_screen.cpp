@@ -121,7 +121,7 @@ GameObject* BuildPlayerSelectionScreen() {
     ui::CreatePanel(screen, "Backdrop", ui::Inset(0), {.color = theme::kBackdrop});
 
     // The top bar: home, the title, the balance.
-    RoundIcon(screen, "HomeButton", {Anchor::TopLeft, {68, 68}, {20, -20}}, theme::kPanel, "Home",
+    RoundIcon(screen, "CloseButton", {Anchor::TopLeft, {68, 68}, {20, -20}}, theme::kPanel, "Home",
               Call(s, &Lumo_PlayerSelection::BackButton));
     ui::CreateLabel(screen, "Title", {Anchor::Top, {240, 68}, {-20, -20}}, "PLAYERS",
                     {.fontSize = 36, .color = theme::kInk, .fontStyle = ui::FontStyle::Bold});
