@@ -277,7 +277,7 @@ TEST_F(SandboxBillingTest, DamagedFileIsKeptAsideAndTheStoreStartsEmpty) {
         R"({"owned": ["a"], "unfinished": [{"productId": "b", "token": "t"}]})";
     int kept = 0;
     for (const std::string& bad : {
-             std::string("\x01\xff garbage \x7f", 14),
+             std::string("\x01\xff garbage \x7f"),
              good.substr(0, good.size() / 2),  // truncated
              std::string("[]"),
              std::string(R"({"owned": ["a"]})"),
