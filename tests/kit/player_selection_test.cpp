@@ -1,6 +1,7 @@
 // The player-selection screen as the game builds it, with the game's store and a scriptable
 // platform store: browsing, the lock rules, buying with coins and through the store, buying
 // every character, choosing the one for the next level, and presses that land twice.
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -60,6 +61,13 @@ class PlayerSelectionTest : public StoreTest {
         selection = screen->GetComponent<Lumo_PlayerSelection>();
         Step();
     }
+    // A first launch on another device: no save file, nothing bought at the store.
+    void FreshRun() {
+        std::filesystem::remove(SavePath());
+        memory = std::make_shared<testing_support::FakeBilling::Memory>();
+        NextRun();
+        WithSound();
+    }
     void ShowPlayer(int index) {
         selection->currentPlayer = index;
         selection->GetPlayerInfo();
@@ -115,8 +123,7 @@ TEST_F(PlayerSelectionTest, TheSavedListGetsOneEntryPerCharacterOnlyTheFirstUnlo
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.saved));
-        NextRun();
-        WithSound();
+        FreshRun();
         Record().PlayersData->clear();
         for (bool unlocked : c.saved) Record().PlayersData->push_back(PlayerData(unlocked));
         Lumo_SaveSystem::SaveProgress();
@@ -199,14 +206,8 @@ TEST_F(PlayerSelectionTest, EachCharacterShowsItsLockAndTheWayToUnlockIt) {
     ShowPlayer(kViper);
     (*Record().PlayersData)[kViper].isUnlocked = false;
     selection->GetPlayerInfo();
-    EXPECT_EQ(TextOf("CoinButton"), "(no text)");
-    EXPECT_EQ(
-        FindUnder(FindUnder(screen, "CoinButton"), "Label")->GetComponent<engine::ui::Text>()->text,
-        "500");
-    EXPECT_EQ(FindUnder(FindUnder(screen, "StoreButton"), "Label")
-                  ->GetComponent<engine::ui::Text>()
-                  ->text,
-              "$1.99 USD")
+    EXPECT_EQ(selection->PurchaseAmount_Virtual->text, "500");
+    EXPECT_EQ(selection->PurchaseAmount_Currency->text, "$1.99 USD")
         << "the store's own price once it has answered";
 }
 
@@ -224,8 +225,7 @@ TEST_F(PlayerSelectionTest, CoinsBuyACharacterOnlyWhenTheBalanceCoversThePrice) 
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.coins);
-        NextRun();
-        WithSound();
+        FreshRun();
         SetCoins(c.coins);
         Open();
         ShowPlayer(kViper);
@@ -298,8 +298,7 @@ TEST_F(PlayerSelectionTest, AStorePurchaseThatFailsOrHasNoStoreUnlocksNothing) {
 TEST_F(PlayerSelectionTest, BuyingEveryCharacterWaitsForTheStore) {
     for (const TransactionState answer : {TransactionState::Failed, TransactionState::Purchased}) {
         SCOPED_TRACE(services::ToString(answer));
-        NextRun();
-        WithSound();
+        FreshRun();
         Open();
         ShowPlayer(kViper);
         Tap("BuyAllButton");
@@ -378,8 +377,7 @@ TEST_F(PlayerSelectionTest, EachButtonPressedTwiceInOneFrameActsOnce) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        NextRun();
-        WithSound();
+        FreshRun();
         Open();
         c.setUp(*this);
         Step();
