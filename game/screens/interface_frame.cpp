@@ -1,7 +1,7 @@
 #include "game/screens/interface_frame.h"
 
 #include "game/screens/main_menu_screen.h"
-#include "game/screens/player_selection_placeholder.h"
+#include "game/screens/player_selection_screen.h"
 #include "platform/ui/event_system.h"
 
 using namespace engine;
@@ -16,7 +16,7 @@ InterfaceFrame BuildInterfaceFrame(const std::function<void(GameObject*)>& build
         GameObject::Create("InterfaceController")->AddComponent<Lumo_InterfaceController>();
     GameObject::Create("EventSystem")->AddComponent<ui::EventSystem>();
     f.mainMenu = BuildMainMenuScreen();
-    f.playerSelection = BuildPlayerSelectionPlaceholder();
+    f.playerSelection = BuildPlayerSelectionScreen();
     f.gamePlay = GameObject::Create("GamePlay");
     if (buildGamePlay) buildGamePlay(f.gamePlay);
     f.controller->MainMenu.Reset(f.mainMenu);

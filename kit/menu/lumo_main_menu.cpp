@@ -21,6 +21,7 @@
 #include "platform/services/share_sheet.h"
 #include "platform/services/url_opener.h"
 #include "platform/services/url_policy.h"
+#include "store/lumo_in_app_controller.h"
 
 namespace Quillmark::Lumora::Generic {
 namespace {
@@ -52,10 +53,14 @@ Lumo_InterfaceController* Screens() {
     return ui;
 }
 
-// The store's purchase controller is not part of this build yet; its buttons only say so.
-void NoInAppController(const std::string& operation) {
+// The live purchase controller, when it is switched on; otherwise the button says why nothing
+// happens.
+Lumo_InAppController* InAppController(const std::string& operation) {
+    Lumo_InAppController* c = Lumo_InAppController::Instance.Get();
+    if (c && c->isActiveAndEnabled()) return c;
     SharedUtils::ShowWarning_Lumo(
         "Lumo_InAppController is not present in the scene or it is disabled: " + operation);
+    return nullptr;
 }
 
 }  // namespace
@@ -224,13 +229,14 @@ void Lumo_MainMenu::Instagram() {
 void Lumo_MainMenu::RemoveAds() {
     if (!Press("RemoveAds")) return;
     ButtonSound();
-    NoInAppController("RemoveAds()");
+    if (auto* c = InAppController("RemoveAds()"))
+        c->BuyInAppProduct(LumoSettings::GetRemoveAdsId());
 }
 
 void Lumo_MainMenu::RestorePurchases() {
     if (!Press("RestorePurchases")) return;
     ButtonSound();
-    NoInAppController("RestorePurchases()");
+    if (auto* c = InAppController("RestorePurchases()")) c->RestorePurchases();
 }
 
 void Lumo_MainMenu::ResetGame() {
