@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "game/screens/player_selection_screen.h"
 #include "game/screens/screen_buttons.h"
 #include "game/screens/screen_canvas.h"
 #include "game/screens/ui_theme.h"
@@ -164,6 +165,14 @@ GameObject* BuildStore() {
     players.NonConsumeableItemPurchaseCallback.Add([inApp] { inApp->UnlockAllPlayers(); },
                                                    static_cast<const Object*>(inApp));
     inApp->NonConsumeableItems.push_back(std::move(players));
+    // A character the platform store sells on its own unlocks just that character.
+    for (const auto& [productId, index] : PlayerProducts()) {
+        NonConsumeableItem one(productId);
+        one.NonConsumeableItemPurchaseCallback.Add(
+            [inApp, index = index] { inApp->UnlockSpecificPlayer(index); },
+            static_cast<const Object*>(inApp));
+        inApp->NonConsumeableItems.push_back(std::move(one));
+    }
 
     // Authored closed: it opens when asked, and never stands over the game meanwhile (nor for
     // good when in-app purchases are off and the rows are never built).

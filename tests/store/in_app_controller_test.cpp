@@ -33,13 +33,16 @@ class InAppControllerTest : public StoreTest {
 };
 
 TEST_F(InAppControllerTest, StoreStartListsProductsAndInvalidIdsAndBuildsTheRows) {
-    std::erase_if(billing->catalogue, [](const services::BillingProduct& p) {
-        return p.id == kPlayers || p.id == kCoins5000;
+    // The character sold on its own is asked for too; the store here knows it as little as two
+    // of the others.
+    const std::string kViper = "2";
+    std::erase_if(billing->catalogue, [&](const services::BillingProduct& p) {
+        return p.id == kPlayers || p.id == kCoins5000 || p.id == kViper;
     });
     BuildStore(false);
     ASSERT_EQ(billing->initRequests.size(), 1u);
-    EXPECT_THAT(billing->initRequests[0],
-                UnorderedElementsAre(kRemoveAds, kPlayers, kCoins500, kCoins1500, kCoins5000));
+    EXPECT_THAT(billing->initRequests[0], UnorderedElementsAre(kRemoveAds, kPlayers, kViper,
+                                                               kCoins500, kCoins1500, kCoins5000));
 
     // Before the store answers nothing can be bought.
     InApp().BuyInAppProduct(kCoins500);
@@ -60,9 +63,9 @@ TEST_F(InAppControllerTest, StoreStartListsProductsAndInvalidIdsAndBuildsTheRows
                     "Lumora: [0]: " + kRemoveAds + " (Remove Ads, NonConsumable, $2.99 USD)",
                     "Lumora: [1]: " + kCoins500 + " (Pouch of Coins, Consumable, $0.99 USD)",
                     "Lumora: [2]: " + kCoins1500 + " (Bag of Coins, Consumable, $1.99 USD)",
-                    "Lumora: Total invalid products: 2",
+                    "Lumora: Total invalid products: 3",
                     "Lumora: Here are the invalid product ids:", "Lumora: [0]: " + kPlayers,
-                    "Lumora: [1]: " + kCoins5000));
+                    "Lumora: [1]: " + kViper, "Lumora: [2]: " + kCoins5000));
 
     // The rows: the store's prices, none for the product it does not know; the panel closed.
     EXPECT_EQ(RowText("Coins500Row", "Price"), "$0.99 USD");
