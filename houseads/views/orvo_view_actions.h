@@ -33,6 +33,10 @@ void BindButton(const engine::Ref<engine::ui::Button>& button, std::function<voi
 engine::ui::UIRect* ViewRectOf(engine::GameObject* viewObject);
 // Puts the rectangle's pivot at a point of the screen (pixels from its bottom-left corner).
 void PlaceAtScreenPoint(engine::ui::UIRect& rect, float x, float y);
+// The key a view's handlers on an engine event are stored under (the view as an engine object).
+inline const void* HandlerKey(const engine::Object* view) {
+    return view;
+}
 // Sets the text of a label that may be missing.
 void SetLabel(const engine::Ref<engine::ui::Text>& label, const std::string& text);
 void SetPicture(const engine::Ref<engine::ui::RawImage>& image, Texture texture);
