@@ -17,6 +17,7 @@ struct ListCase {
     ProjectListReply::Kind kind;
     std::vector<int32_t> projects;
     size_t promoLines;
+    friend void PrintTo(const ListCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ProjectListTest : public testing::TestWithParam<ListCase> {};
@@ -146,6 +147,7 @@ struct LinkCase {
     const char* name;
     std::string link;
     bool accepted;
+    friend void PrintTo(const LinkCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class CreativeLinkTest : public testing::TestWithParam<LinkCase> {};

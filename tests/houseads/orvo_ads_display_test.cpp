@@ -72,10 +72,12 @@ TEST_F(DisplayTest, TheIconIsRefilledInOneViewAndItsOldPictureGoesOnlyAfterTheNe
     const std::string nextIcon = std::to_string(next) + "/icon.png";
     const std::string whole = ReadText(Cached(nextIcon));
     WriteText(Cached(nextIcon), whole.substr(0, whole.size() / 3));
+    Texture held = first.lock();
     orvo->ShowIconAd();
     EXPECT_TRUE(Said("Coinwright: A house-ad creative cannot be shown"));
-    EXPECT_EQ(view->Components.Icon->texture, first.lock());
-    EXPECT_EQ(orvo->icon, first.lock());
+    EXPECT_EQ(view->Components.Icon->texture, held);
+    EXPECT_EQ(orvo->icon, held);
+    held.reset();
     EXPECT_FALSE(fs::exists(Cached(nextIcon))) << "a broken creative is fetched again";
     Step(8, kQuarter);
 

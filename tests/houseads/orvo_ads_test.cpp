@@ -188,6 +188,22 @@ TEST_F(OrvoAdsTest, ACreativeSevenDaysOldIsFetchedAgainAndOnlyThatOne) {
     EXPECT_EQ(DownloadSet(), std::set<std::string>{"40/icon.png"});
 }
 
+TEST_F(OrvoAdsTest, ADownloadKilledMidWriteLeavesNoCreativeAndIsClearedAway) {
+    PromoFixture f;
+    f.FullGame(40, "Forty");
+    Serve(f);
+    // What a run killed while writing the icon leaves: the writer's temporary file only.
+    fs::create_directories(dataDir() / "40");
+    const fs::path leftover = dataDir() / "40" / ".icon.png.tmp-99999999-0-0";
+    WriteText(leftover, "half an ic");
+    OrvoAds* orvo = Started();
+    EXPECT_FALSE(orvo->isIconAdReady) << "no fresh icon was taken from the leftover";
+    EXPECT_FALSE(fs::exists(leftover));
+    Settle();
+    EXPECT_TRUE(orvo->isIconAdReady);
+    EXPECT_TRUE(ReadText(Cached("40/icon.png")) == ReadText(kDefaultAds / "2001" / "icon.png"));
+}
+
 TEST_F(OrvoAdsTest, CompletionComesOneSecondAfterTheWriteEvenWhilePaused) {
     PromoFixture f;
     f.FullGame(40, "Forty");
@@ -265,6 +281,7 @@ struct BrokenDownload {
     data::Json serving;   // extra keys of the interstitial image's creative entry
     std::string content;  // its file; empty: the default fixture's image
     const char* said;
+    friend void PrintTo(const BrokenDownload& c, std::ostream* os) { *os << c.name; }
 };
 
 class BrokenDownloadTest : public OrvoAdsTest,
@@ -329,6 +346,7 @@ struct GarbageCase {
     std::string list;   // the project list's answer
     std::string links;  // the creative links' answer
     const char* said;
+    friend void PrintTo(const GarbageCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class GarbageReplyTest : public OrvoAdsTest, public testing::WithParamInterface<GarbageCase> {};
