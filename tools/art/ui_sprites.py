@@ -17,7 +17,8 @@ the game's UI theme repeats them:
     PanelOutline  40, 40, 40, 40   its 6-pixel outline (draw without the middle)
     Pill          32, 31, 32, 31   fully rounded ends, 128 x 64
     Shadow        60, 60, 60, 60   soft rounded shade, to tint black under a panel
-Stars (320 x 64, five stars in a row) is drawn whole or filled from the left, never sliced.
+Stars (320 x 64, five stars in a row) and Ring (a thin circle) are drawn whole or filled, never
+sliced.
 """
 import math
 import struct
@@ -215,6 +216,11 @@ def stars():
     return 320, 64, [(row, 1.0)]
 
 
+def ring():
+    """A thin circle, drawn as a fraction of its turn: a countdown or a progress ring."""
+    return 128, 128, [(outline(circle(64, 64, 62), 10), 1.0)]
+
+
 def disc():
     return 128, 128, [(circle(64, 64, 62), 1.0)]
 
@@ -312,6 +318,7 @@ SHAPES = {
     "PanelOutline": panel_outline,
     "Pill": pill,
     "Stars": stars,
+    "Ring": ring,
     "Circle": disc,
     "Knob": knob,
 }
