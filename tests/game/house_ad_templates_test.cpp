@@ -88,7 +88,12 @@ std::vector<std::pair<std::string, GameObject*>> FilledWidgets(GameObject* root)
     return out;
 }
 
-class HouseAdTemplatesTest : public testing_support::KitTest {};
+class HouseAdTemplatesTest : public testing_support::KitTest {
+  protected:
+    void TearDown() override {
+        Screen::SetResolution(Screen::kDefaultWidth, Screen::kDefaultHeight);
+    }
+};
 
 TEST_F(HouseAdTemplatesTest, EachFormatAndOrientationIsFoundAtItsPath) {
     screens::RegisterHouseAdTemplates();
@@ -141,7 +146,6 @@ TEST_F(HouseAdTemplatesTest, FilledWidgetsLieOnTheScreen) {
             Destroy(ad);
         }
     }
-    Screen::SetResolution(Screen::kDefaultWidth, Screen::kDefaultHeight);
 }
 
 // ---- in a window ---------------------------------------------------------------------------
