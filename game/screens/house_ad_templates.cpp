@@ -317,7 +317,7 @@ GameObject* InterstitialAd(Orientation orientation) {
         c.DownloadBtn.Reset(InstallButton(card, {Anchor::Bottom, {452, 76}, {0, 22}}, 30));
     } else {
         c.AdImage.Reset(WholePicture(frame, "AdImage", {Anchor::Left, {600, 440}, {36, 0}}));
-        GameObject* card = ui::CreatePanel(frame, "Card", {Anchor::Right, {284, 420}, {-36, 0}},
+        GameObject* card = ui::CreatePanel(frame, "Card", {Anchor::Right, {284, 392}, {-36, 0}},
                                            theme::Panel(kCard))
                                ->gameObject();
         InfoColumn(card, c, 284, 24, 104, 24, 16, 64);
@@ -379,7 +379,7 @@ GameObject* InterstitialVideoAd(Orientation orientation) {
         InfoRow(card, c, 500, 24, 112, 30, 19, 52, 24);
         c.DownloadBtn.Reset(InstallButton(card, {Anchor::Bottom, {452, 76}, {0, 22}}, 30));
     } else {
-        card = ui::CreatePanel(frame, "Card", {Anchor::Right, {264, 420}, {-32, 0}},
+        card = ui::CreatePanel(frame, "Card", {Anchor::Right, {264, 392}, {-32, 0}},
                                theme::Panel(kCard))
                    ->gameObject();
         InfoColumn(card, c, 264, 24, 104, 24, 16, 64);
@@ -434,7 +434,7 @@ NativeCard NativeFrame(GameObject* root, OrvoAdData& c, Orientation orientation)
     const ui::Layout picture{Anchor::Left, {448, 252}, {14, 0}};
     GameObject* column = ui::CreateRect(card, "Info", {Anchor::RightStretch, {224, 0}, {-6, 0}});
     InfoColumn(column, c, 224, 14, 72, 20, 14, 40);
-    c.DownloadBtn.Reset(InstallButton(column, {Anchor::Bottom, {180, 48}, {0, 16}}, 18));
+    c.DownloadBtn.Reset(InstallButton(column, {Anchor::Bottom, {180, 56}, {0, 14}}, 19));
     return {card, picture, {Anchor::TopLeft, {42, 24}, {22, -22}}};
 }
 
@@ -471,7 +471,7 @@ GameObject* VideoAd(Orientation orientation) {
     VideoSurface(root, frame, "Video", {Anchor::Top, {320, 180}, {0, -8}});
     view->AppName.Reset(Label(frame, "AppName", {Anchor::BottomLeft, {190, 52}, {14, 8}}, 19,
                               kTitle, ui::TextAnchor::MiddleLeft, true));
-    InstallButton(frame, {Anchor::BottomRight, {118, 48}, {-8, 10}}, 18);
+    InstallButton(frame, {Anchor::BottomRight, {120, 56}, {-8, 8}}, 18);
     AdBadge(frame, {Anchor::TopLeft, {42, 24}, {16, -16}}, 14);
     return root;
 }

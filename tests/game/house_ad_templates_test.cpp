@@ -161,16 +161,23 @@ Texture Decode(const std::string& name) {
     return image ? std::make_shared<const Image>(std::move(*image)) : nullptr;
 }
 
-class HouseAdWindowTest : public testing_support::KitTest {
+class HouseAdWindowTest : public testing_support::KitTest,
+                          public testing::WithParamInterface<Orientation> {
   protected:
     void SetUp() override {
+        portrait = GetParam() == Orientation::Portrait;
+        const int w = portrait ? 540 : 960, h = portrait ? 960 : 540;
         std::string why;
-        window = render::Window::Open({"house ads", 540, 960, false}, &why);
+        window = render::Window::Open({"house ads", w, h, false}, &why);
         if (!window) GTEST_SKIP() << "no window: " << why;
+        // A display smaller than the window would leave part of the frame undrawn.
+        if (window->width() != w || window->height() != h)
+            GTEST_SKIP() << "the display gives " << window->width() << "x" << window->height();
         Application::SetHeadless(false);
         screens::BuildMainMenuScreen();
         icon = Decode("2001/icon.png");
-        picture = Decode("2001/interstitial_portrait.jpg");
+        picture =
+            Decode(portrait ? "2001/interstitial_portrait.jpg" : "2001/interstitial_landscape.jpg");
         wide = Decode("2001/interstitial_landscape.jpg");
         ASSERT_TRUE(icon && picture && wide);
     }
@@ -205,53 +212,60 @@ class HouseAdWindowTest : public testing_support::KitTest {
     }
 
     std::unique_ptr<render::Window> window;
+    bool portrait = true;
     Texture icon, picture, wide;
 };
 
-TEST_F(HouseAdWindowTest, EveryFormatDrawsItsCreative) {
+TEST_P(HouseAdWindowTest, EveryFormatDrawsItsCreative) {
     const std::string name = "Pebble Rush";
     const std::string promo = "Skip, slide and splash across 80 lakes!";
     const std::string link =
         "https://play.google.com/store/apps/details?id=com.ambercrest.pebblerush";
     for (AdTypes format : kFormats) {
-        GameObject* ad = screens::BuildHouseAd(format, Orientation::Portrait);
+        GameObject* ad = screens::BuildHouseAd(format, GetParam());
         SCOPED_TRACE(ad->name());
         std::function<bool()> ready = [] { return true; };
         VideoPlayer* player = ad->GetComponent<VideoPlayer>();
         if (player) ready = [player] { return player->isPlaying() && player->frame() > 3; };
-        ui::Rect picked;
+        GameObject* picked = nullptr;  // the creative's widget
         if (auto* v = ad->GetComponent<OrvoAdsIcon>()) {
             v->CreateAd(nullptr, name, link, icon);
-            picked = ui::ScreenRectOf(v->Components.Icon->gameObject());
+            picked = v->Components.Icon->gameObject();
         } else if (auto* v = ad->GetComponent<OrvoAdsBanner>()) {
             v->CreateAd(icon, name, promo, link);
-            picked = ui::ScreenRectOf(v->Components.Icon->gameObject());
+            picked = v->Components.Icon->gameObject();
         } else if (auto* v = ad->GetComponent<OrvoAdsInterstitial>()) {
             v->CreateAd(name, promo, link, nullptr, icon, picture);
-            picked = ui::ScreenRectOf(v->Components.AdImage->gameObject());
+            picked = v->Components.AdImage->gameObject();
         } else if (auto* v = ad->GetComponent<OrvoAdsInterstitialVideo>()) {
             v->CreateAd(name, promo, link, Creative("2001/interstitial_video.mp4"), nullptr, icon,
                         picture);
-            picked = ui::ScreenRectOf(v->Components.AdImage->gameObject());
+            picked = v->Components.AdImage->gameObject();
         } else if (auto* v = ad->GetComponent<OrvoAdsNative>()) {
             v->CreateAd(nullptr, name, promo, link, icon, wide);
-            picked = ui::ScreenRectOf(v->Components.AdImage->gameObject());
+            picked = v->Components.AdImage->gameObject();
         } else if (auto* v = ad->GetComponent<OrvoAdsNativeVideo>()) {
             v->CreateAd(nullptr, name, promo, Creative("2001/video.mp4"), link, icon);
-            picked = ui::ScreenRectOf(v->Components.AdImage->gameObject());
+            picked = v->Components.AdImage->gameObject();
         } else if (auto* v = ad->GetComponent<OrvoAdsVideo>()) {
             v->CreateAd(Creative("2001/video.mp4"), name, link, nullptr);
-            picked = ui::ScreenRectOf(v->transform()->GetChild(0)->gameObject());
+            picked = v->transform()->GetChild(0)->gameObject();
         }
-        const Image img = Frame("house_ad_" + ad->name() + ".png", ready);
-        ASSERT_EQ(img.width, 540);
+        const Image img =
+            Frame("house_ad_" + ad->name() + (portrait ? "" : "_landscape") + ".png", ready);
+        ASSERT_EQ(img.width, window->width());
         if (player) {
             EXPECT_TRUE(player->isPlaying()) << "the video plays";
         }
-        EXPECT_GT(Covered(img, picked), 0.9) << "the creative is drawn over the menu";
+        EXPECT_GT(Covered(img, ui::ScreenRectOf(picked)), 0.9)
+            << "the creative is drawn over the menu";
         Destroy(ad);
         Step();
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Orientations, HouseAdWindowTest,
+                         testing::Values(Orientation::Portrait, Orientation::Landscape),
+                         [](const auto& info) { return std::string(ToString(info.param)); });
 
 }  // namespace
