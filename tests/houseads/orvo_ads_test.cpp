@@ -76,7 +76,10 @@ TEST_F(OrvoAdsTest, AnEmptyPromotedListStillAsksForLinksAndCleansEveryProjectFol
     Serve(f);
     fs::create_directories(dataDir() / "12");
     fs::create_directories(dataDir() / "notes");
+    int initialized = 0;
+    OrvoAds::OnAdsInitialized->Add([&] { ++initialized; });
     OrvoAds* orvo = Started();
+    EXPECT_EQ(initialized, 0) << "no projects: nothing to announce";
     EXPECT_THAT(Requests(),
                 ElementsAre(testing::StartsWith("POST /orvoads/scripts/fetchcpproject.php"),
                             "POST /orvoads/scripts/fetchcpadurl.php Signature=" + kMasked +
@@ -151,9 +154,31 @@ TEST_F(OrvoAdsTest, CreativesAreCachedByteForByteAndASecondRunFetchesNothing) {
 
     NewRun();
     ForgetRequests();
+    int initialized = 0, videoReady = 0;
+    OrvoAds::OnAdsInitialized->Add([&] { ++initialized; });
+    OrvoAds::OnVideoAdReady->Add([&] { ++videoReady; });
     orvo = Started();
     EXPECT_TRUE(AllReady(*orvo)) << "every file was fresh: ready inside the requests";
+    EXPECT_EQ(initialized, 1);
+    EXPECT_EQ(videoReady, 1);
     EXPECT_THAT(Downloads(), IsEmpty());
+}
+
+TEST_F(OrvoAdsTest, ACreativeLargerThanTheBoundIsNeitherKeptNorCounted) {
+    PromoFixture f;
+    f.FullGame(40, "Forty");
+    Serve(f);
+    OrvoAds* orvo = Controller();
+    orvo->MaxCreativeBytes = 9000;  // the icon fits, the pictures and videos do not
+    orvo->Initialize();
+    Step(2);
+    Settle();
+    EXPECT_TRUE(orvo->isIconAdReady);
+    EXPECT_FALSE(orvo->isVideoAdReady || orvo->isInterstitialAdReady);
+    EXPECT_TRUE(
+        Said("Coinwright: Ads download Failed.The creative \"40/video.mp4\" is larger "
+             "than 9000 bytes"));
+    EXPECT_FALSE(fs::exists(Cached("40/video.mp4")));
 }
 
 TEST_F(OrvoAdsTest, ACreativeSevenDaysOldIsFetchedAgainAndOnlyThatOne) {
