@@ -38,7 +38,7 @@ std::string Quoted(const std::string& text) {
 
 void OrvoAds::Initialize() {
     if (isInitialized) return;
-    if (fetching_) {
+    if (fetch_.IsRunning()) {
         SharedUtils::ShowWarning_AL(
             "House ads are already being fetched from the server; waiting for that answer.");
         return;
@@ -47,7 +47,7 @@ void OrvoAds::Initialize() {
         CacheAdTemplates();
         templatesCached_ = true;
     }
-    StartCoroutine(FetchProjectsMeta());
+    fetch_ = StartCoroutine(FetchProjectsMeta());
     if (!subscribed_) {
         subscribed_ = true;
         engine::Engine::Current().activeSceneChanged().Add(
@@ -61,7 +61,6 @@ engine::Routine OrvoAds::FetchProjectsMeta() {
         SharedUtils::ShowError_AL("Project Id Not Created. Sync Project First");
         co_return;
     }
-    fetching_ = true;
     const net::HttpClient::Fields fields{
         {"ProjectId", std::to_string(SharedUtils::ProjectID.get())},
         {"Signature", SharedUtils::Signature.get()},
@@ -71,7 +70,6 @@ engine::Routine OrvoAds::FetchProjectsMeta() {
     const net::HttpResult result =
         co_await net::FetchForm(Lumora::Settings::ServerSettings::Url(kProjectListPath), fields);
     if (!result.Succeeded()) {
-        fetching_ = false;
         SharedUtils::ShowError_AL(net::LogExcerpt(result.error));
         co_return;
     }
@@ -79,11 +77,9 @@ engine::Routine OrvoAds::FetchProjectsMeta() {
     switch (reply.kind) {
         case ProjectListReply::Kind::Refused:
         case ProjectListReply::Kind::NoPromotion:
-            fetching_ = false;
-            co_return;
+                co_return;
         case ProjectListReply::Kind::Unreadable:
-            fetching_ = false;
-            SharedUtils::ShowError_AL("The promoted projects could not be read (" +
+                SharedUtils::ShowError_AL("The promoted projects could not be read (" +
                                       net::LogExcerpt(reply.error) + ")");
             co_return;
         case ProjectListReply::Kind::Projects:
@@ -95,7 +91,6 @@ engine::Routine OrvoAds::FetchProjectsMeta() {
                                     std::to_string(reply.droppedProjects) + " are left out.");
     projects = reply.projects;
     co_await ConfigureBaseAds(projects, std::move(reply.promoTexts));
-    fetching_ = false;
 }
 
 engine::Routine OrvoAds::ConfigureBaseAds(std::vector<int32_t> projectIds,

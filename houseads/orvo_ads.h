@@ -167,7 +167,7 @@ class OrvoAds : public engine::Behaviour {
                                       Shared::AdTypes adType, int totalFiles);
 
     // The catalogue request is in flight (a second Initialize meanwhile only says so).
-    bool IsFetching() const { return fetching_; }
+    bool IsFetching() const { return fetch_.IsRunning(); }
 
   private:
     struct Format {
@@ -211,7 +211,7 @@ class OrvoAds : public engine::Behaviour {
     void ShowVideo(bool positioned, float PosX, float PosY);
     const void* VideoKey() const { return static_cast<const engine::Object*>(this); }
 
-    bool fetching_ = false;
+    engine::RoutineHandle fetch_;  // the project list and then the creative links
     bool templatesCached_ = false;
     bool subscribed_ = false;
     // Bumped by DestroyAd: a show still decoding its pictures then shows nothing.
