@@ -185,7 +185,7 @@ class OrvoAds : public engine::Behaviour {
 
     // The entry the format's last request chose; nullptr when there is none.
     const AdData* Selected(Shared::AdTypes adType, int32_t* position = nullptr);
-    // The cache path of a link of the entry, or none (with a warning) when it is refused.
+    // The cache path of a link of the entry; none when the link is refused or the file missing.
     std::optional<std::filesystem::path> CachedFile(const AdData& entry, const std::string& link);
     bool HasTemplate(const engine::TemplateRef& original, Shared::AdTypes adType);
     template <class View>
@@ -197,6 +197,9 @@ class OrvoAds : public engine::Behaviour {
     // logged, the broken files are dropped from the cache and the format moves on to its next
     // creative.
     void WithImages(Shared::AdTypes adType, std::vector<std::filesystem::path> paths, Fill fill);
+    // A show waiting for its pictures, owned by the routine that waits. One object rather than
+    // several parameters: g++ 12 lets a lambda inside a coroutine capture the caller's copy of a
+    // parameter, which is gone by the time the lambda runs.
     struct PendingShow {
         Shared::AdTypes adType = Shared::AdTypes::ICON;
         uint64_t generation = 0;
