@@ -26,14 +26,16 @@ class RotationTest : public HouseAdViewTest {
             e.iconFileLink = dir + "/icon.png";
             e.videoFileLink = {dir + "/video.mp4"};
             e.interstitialVideoLink = {dir + "/interstitial_video.mp4"};
+            e.interstitialFileLink = {dir + "/interstitial_portrait.jpg"};
             e.downloadLink = "https://example.com/" + dir;
             const auto position = static_cast<int32_t>(c.adData.size());
             c.projects.push_back(id);
             c.adData.push_back(e);
-            for (auto* list : {&c.IconAds, &c.VideoAds, &c.NativeVideoAds})
+            for (auto* list : {&c.IconAds, &c.VideoAds, &c.NativeVideoAds, &c.InterstitialAds})
                 list->push_back(position);
             std::filesystem::create_directories(dataDir() / dir);
-            for (const char* file : {"icon.png", "video.mp4", "interstitial_video.mp4"}) {
+            for (const char* file :
+                 {"icon.png", "video.mp4", "interstitial_video.mp4", "interstitial_portrait.jpg"}) {
                 const auto from = std::filesystem::path(Creative(dir + "/" + file));
                 if (std::filesystem::exists(from))
                     std::filesystem::copy_file(from, dataDir() / dir / file);
@@ -156,7 +158,28 @@ TEST_F(RotationTest, NativeVideoIsRefilledAtItsEndWhileTheNextIsReady) {
     EXPECT_EQ(SaidCount("Native Video Ad either not enabled or not ready!"), 1);
     EXPECT_EQ(Shown("Undefined,orvoadnative"), 2);
     EXPECT_FALSE(view->player->isPlaying()) << "stays on its last frame";
-    EXPECT_TRUE(engine::IsAlive(view));
+    EXPECT_TRUE(controller.nativeVideoAdView) << "the view stays";
+}
+
+// The interstitial pair shares its pictures in the controller: releasing them for one format
+// leaves the other's view showing what it was given.
+TEST_F(RotationTest, ReleasedTexturesStayWholeOnAViewStillShowingThem) {
+    auto& controller = Controller({2001, 2002});
+    controller.RequestInterstitialAd();
+    ASSERT_TRUE(controller.ShowInterstitialAd());
+    OrvoAdsInterstitial* view = controller.interstitialAdView.Get();
+    ASSERT_NE(view, nullptr);
+    controller.DestroyAd(AdTypes::INTERSTITIALVIDEO);
+    Step();
+    EXPECT_FALSE(controller.interstitialAdImage);
+    ASSERT_TRUE(controller.interstitialAdView);
+    for (const auto* picture :
+         {&view->Components.AdImage, &view->Components.AdBG, &view->Components.Icon}) {
+        const Texture& t = (*picture)->texture;
+        ASSERT_TRUE(t);
+        EXPECT_GT(t->width, 0);
+        EXPECT_EQ(t->rgba.size(), static_cast<size_t>(t->width) * t->height * 4);
+    }
 }
 
 }  // namespace
