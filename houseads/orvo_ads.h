@@ -197,9 +197,14 @@ class OrvoAds : public engine::Behaviour {
     // logged, the broken files are dropped from the cache and the format moves on to its next
     // creative.
     void WithImages(Shared::AdTypes adType, std::vector<std::filesystem::path> paths, Fill fill);
-    engine::Routine AwaitImages(Shared::AdTypes adType, uint64_t generation,
-                                std::shared_ptr<ImageDecodeJob> job,
-                                std::vector<std::filesystem::path> paths, Fill fill);
+    struct PendingShow {
+        Shared::AdTypes adType = Shared::AdTypes::ICON;
+        uint64_t generation = 0;
+        std::unique_ptr<ImageDecodeJob> job;
+        std::vector<std::filesystem::path> paths;
+        Fill fill;
+    };
+    engine::Routine AwaitImages(std::shared_ptr<PendingShow> pending);
     void FinishImages(Shared::AdTypes adType, ImageDecodeJob::Result result,
                       const std::vector<std::filesystem::path>& paths, const Fill& fill);
     bool NativeShow(bool positioned, float PosX, float PosY);

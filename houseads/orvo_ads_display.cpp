@@ -88,25 +88,28 @@ View* OrvoAds::ViewFor(engine::Ref<View>& cached, const engine::TemplateRef& ori
 
 void OrvoAds::WithImages(AdTypes adType, std::vector<fs::path> paths, Fill fill) {
     if (bool* ready = FormatOf(adType).ready) *ready = false;
-    auto job = std::make_shared<ImageDecodeJob>(paths, ImageBounds);
+    auto pending = std::make_shared<PendingShow>();
+    pending->adType = adType;
+    pending->generation = generation_[Slot(adType)];
+    pending->job = std::make_unique<ImageDecodeJob>(paths, ImageBounds);
+    pending->paths = std::move(paths);
+    pending->fill = std::move(fill);
     if (engine::Application::isHeadless()) {
-        FinishImages(adType, job->Take(), paths, fill);
+        FinishImages(adType, pending->job->Take(), pending->paths, pending->fill);
         return;
     }
-    StartCoroutine(AwaitImages(adType, generation_[Slot(adType)], std::move(job), std::move(paths),
-                               std::move(fill)));
+    StartCoroutine(AwaitImages(std::move(pending)));
 }
 
-engine::Routine OrvoAds::AwaitImages(AdTypes adType, uint64_t generation,
-                                     std::shared_ptr<ImageDecodeJob> job,
-                                     std::vector<fs::path> paths, Fill fill) {
+engine::Routine OrvoAds::AwaitImages(std::shared_ptr<PendingShow> pending) {
+    ImageDecodeJob* job = pending->job.get();
     co_await engine::WaitUntil{[job] { return job->IsDone(); }};
-    if (generation_[Slot(adType)] != generation) {
+    if (generation_[Slot(pending->adType)] != pending->generation) {
         // Destroyed meanwhile: nothing is shown and the prepared creative stays ready.
-        if (bool* ready = FormatOf(adType).ready) *ready = true;
+        if (bool* ready = FormatOf(pending->adType).ready) *ready = true;
         co_return;
     }
-    FinishImages(adType, job->Take(), paths, fill);
+    FinishImages(pending->adType, job->Take(), pending->paths, pending->fill);
 }
 
 void OrvoAds::FinishImages(AdTypes adType, ImageDecodeJob::Result result,
