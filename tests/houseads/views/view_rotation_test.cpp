@@ -12,7 +12,7 @@ using Quillmark::OrvoAds::AdData;
 
 namespace {
 
-class RotationTest : public HouseAdViewTest {
+class ViewRotationTest : public HouseAdViewTest {
   protected:
     // Projects of the development server, their creatives cached as a download leaves them.
     Quillmark::OrvoAds::OrvoAds& Controller(const std::vector<int>& ids) {
@@ -59,9 +59,10 @@ struct IconCase {
     friend void PrintTo(const IconCase& c, std::ostream* os) { *os << "scale " << c.timeScale; }
 };
 
-class IconRotationTest : public RotationTest, public testing::WithParamInterface<IconCase> {};
+class IconViewRotationTest : public ViewRotationTest,
+                             public testing::WithParamInterface<IconCase> {};
 
-TEST_P(IconRotationTest, IconIsRefilledEveryTwelveSecondsOfGameTime) {
+TEST_P(IconViewRotationTest, IconIsRefilledEveryTwelveSecondsOfGameTime) {
     ALSettings::Instance().enableIconAd = true;
     const IconCase& c = GetParam();
     {
@@ -85,10 +86,10 @@ TEST_P(IconRotationTest, IconIsRefilledEveryTwelveSecondsOfGameTime) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(TimeScales, IconRotationTest,
+INSTANTIATE_TEST_SUITE_P(TimeScales, IconViewRotationTest,
                          testing::Values(IconCase{1, 61, 5}, IconCase{0.5f, 61, 2}));
 
-TEST_F(RotationTest, IconStaysWhenTheNextIconIsNotReadyAndStopsRotating) {
+TEST_F(ViewRotationTest, IconStaysWhenTheNextIconIsNotReadyAndStopsRotating) {
     ALSettings::Instance().enableIconAd = true;
     auto& controller = Controller({2001, 2002});
     controller.RequestIconAd();
@@ -108,9 +109,9 @@ TEST_F(RotationTest, IconStaysWhenTheNextIconIsNotReadyAndStopsRotating) {
 
 // Each video plays to its end, then the next one plays in the same view; a view placed by
 // position keeps that place.
-class VideoRotationTest : public RotationTest, public testing::WithParamInterface<bool> {};
+class VideoViewRotationTest : public ViewRotationTest, public testing::WithParamInterface<bool> {};
 
-TEST_P(VideoRotationTest, VideoPlaysTheNextVideoInTheSameViewAndPlace) {
+TEST_P(VideoViewRotationTest, VideoPlaysTheNextVideoInTheSameViewAndPlace) {
     const bool positioned = GetParam();
     {
         auto& controller = Controller({2001, 2003});
@@ -139,10 +140,10 @@ TEST_P(VideoRotationTest, VideoPlaysTheNextVideoInTheSameViewAndPlace) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Placement, VideoRotationTest, testing::Bool(),
+INSTANTIATE_TEST_SUITE_P(Placement, VideoViewRotationTest, testing::Bool(),
                          [](const auto& info) { return info.param ? "Positioned" : "OwnPlace"; });
 
-TEST_F(RotationTest, NativeVideoIsRefilledAtItsEndWhileTheNextIsReady) {
+TEST_F(ViewRotationTest, NativeVideoIsRefilledAtItsEndWhileTheNextIsReady) {
     auto& controller = Controller({2001, 2002});
     controller.RequestNativeVideoAd();
     ASSERT_TRUE(controller.ShowNativeVideoAd());
@@ -163,7 +164,7 @@ TEST_F(RotationTest, NativeVideoIsRefilledAtItsEndWhileTheNextIsReady) {
 
 // The interstitial pair shares its pictures in the controller: releasing them for one format
 // leaves the other's view showing what it was given.
-TEST_F(RotationTest, ReleasedTexturesStayWholeOnAViewStillShowingThem) {
+TEST_F(ViewRotationTest, ReleasedTexturesStayWholeOnAViewStillShowingThem) {
     auto& controller = Controller({2001, 2002});
     controller.RequestInterstitialAd();
     ASSERT_TRUE(controller.ShowInterstitialAd());
