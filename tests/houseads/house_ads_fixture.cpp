@@ -2,14 +2,13 @@
 
 #include <chrono>
 
+#include "game/screens/house_ad_templates.h"
 #include "kit/settings/server_settings.h"
 #include "kit/shared/shared_utils.h"
 #include "mediation/adloom.h"
 #include "mediation/al_settings.h"
 #include "platform/core/core.h"
 #include "platform/net/http_client.h"
-#include "platform/ui/graphics.h"
-#include "platform/video/video_player.h"
 
 namespace house_test {
 
@@ -79,59 +78,10 @@ std::string PromoFixture::Write() const {
     return dir_.path().string();
 }
 
-// ---- plain view templates ----------------------------------------------------------------------
-
-namespace {
-
-template <class W>
-engine::Ref<W> Widget(engine::GameObject* root, const char* name) {
-    return engine::Ref<W>(engine::GameObject::Create(name, root->transform())->AddComponent<W>());
-}
-
-template <class View>
-void FillCommon(View* view, engine::GameObject* root) {
-    auto& c = view->Components;
-    c.Name = Widget<engine::ui::Text>(root, "Name");
-    c.Icon = Widget<engine::ui::RawImage>(root, "Icon");
-    if constexpr (requires { c.AdImage; }) {
-        c.PromoText = Widget<engine::ui::Text>(root, "PromoText");
-        c.AdImage = Widget<engine::ui::RawImage>(root, "AdImage");
-        c.AdBG = Widget<engine::ui::RawImage>(root, "AdBG");
-    }
-}
-
-template <class View>
-void RegisterView(const std::string& orientation, const std::string& name, bool video) {
-    engine::Resources::RegisterTemplate(
-        std::string(OrvoAds::kTemplateRoot) + orientation + "/" + name, [name, video] {
-            auto* root = engine::GameObject::Create(name);
-            if (video) root->AddComponent<engine::VideoPlayer>();
-            auto* view = root->AddComponent<View>();
-            if constexpr (requires { view->Components; }) FillCommon(view, root);
-            if constexpr (requires { view->AppName; })
-                view->AppName = Widget<engine::ui::Text>(root, "AppName");
-            return root;
-        });
-}
-
-void RegisterViews() {
-    for (const char* o : {"Landscape", "Portrait"}) {
-        RegisterView<OrvoAdsIcon>(o, "IconAd", false);
-        RegisterView<OrvoAdsBanner>(o, "BannerAd", false);
-        RegisterView<OrvoAdsInterstitial>(o, "InterstitialAd", false);
-        RegisterView<OrvoAdsInterstitialVideo>(o, "InterstitialVideoAd", true);
-        RegisterView<OrvoAdsNative>(o, "NativeAd", false);
-        RegisterView<OrvoAdsNativeVideo>(o, "NativeVideoAd", true);
-        RegisterView<OrvoAdsVideo>(o, "VideoAd", true);
-    }
-}
-
-}  // namespace
-
 // ---- the test ----------------------------------------------------------------------------------
 
 HouseAdsTest::HouseAdsTest() {
-    RegisterViews();
+    screens::RegisterHouseAdTemplates();
     SetUpRun();
 }
 

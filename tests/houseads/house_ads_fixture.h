@@ -1,7 +1,7 @@
 #pragma once
 // A run of the house-ad controller against the development server on 127.0.0.1, serving a
-// catalogue written by the test, with plain view templates for both orientations and a temporary
-// data directory. Each run (and each NewRun) starts as a launch does.
+// catalogue written by the test, with the game's view templates and a temporary data directory.
+// Each run (and each NewRun) starts as a launch does.
 #include <gtest/gtest.h>
 
 #include <filesystem>

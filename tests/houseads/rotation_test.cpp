@@ -39,7 +39,7 @@ TEST(ShuffleTest, TheSameSeedGivesTheSamePermutation) {
     EXPECT_EQ(one, std::vector<int32_t>{5});
 }
 
-class RotationTest : public HouseAdsTest {
+class FormatRotationTest : public HouseAdsTest {
   protected:
     // Games 40, 41 and 42 with every creative, 43 with an icon only, 44 with a video only; all
     // cached, so every request completes inside its call.
@@ -58,7 +58,7 @@ class RotationTest : public HouseAdsTest {
     }
 };
 
-TEST_F(RotationTest, TheStartShufflesEachListWithItsOwnSeedAndTakesItsFirstPosition) {
+TEST_F(FormatRotationTest, TheStartShufflesEachListWithItsOwnSeedAndTakesItsFirstPosition) {
     OrvoAds* orvo = Rotating();
     EXPECT_EQ(orvo->seedValue, 6);
     EXPECT_EQ(orvo->IconAds, Shuffled({0, 1, 2, 3}, 0));
@@ -83,7 +83,7 @@ struct FormatRun {
     size_t eligible;
 };
 
-TEST_F(RotationTest, EachFormatShowsEveryEligibleGameOncePerCycle) {
+TEST_F(FormatRotationTest, EachFormatShowsEveryEligibleGameOncePerCycle) {
     OrvoAds* orvo = Rotating();
     const auto last = [](auto views) { return views.empty() ? "" : views.back()->appName; };
     const std::vector<FormatRun> runs = {
@@ -119,7 +119,7 @@ TEST_F(RotationTest, EachFormatShowsEveryEligibleGameOncePerCycle) {
     EXPECT_FALSE(Said("not ready"));
 }
 
-TEST_F(RotationTest, OneSeedCounterServesEveryListInTheOrderTheyWrap) {
+TEST_F(FormatRotationTest, OneSeedCounterServesEveryListInTheOrderTheyWrap) {
     OrvoAds* orvo = Rotating();
     // The interstitial list (three games) wraps first: seed 7.
     std::vector<int32_t> before = orvo->InterstitialAds;
@@ -144,7 +144,7 @@ TEST_F(RotationTest, OneSeedCounterServesEveryListInTheOrderTheyWrap) {
     EXPECT_EQ(orvo->IconAds, Shuffled(before, 8));
 }
 
-TEST_F(RotationTest, AFormatWithOneGameReshufflesOnEveryRequest) {
+TEST_F(FormatRotationTest, AFormatWithOneGameReshufflesOnEveryRequest) {
     PromoFixture f;
     f.FullGame(40, "Forty");
     Serve(f);
@@ -163,7 +163,7 @@ TEST_F(RotationTest, AFormatWithOneGameReshufflesOnEveryRequest) {
     EXPECT_EQ(orvo->seedValue, 9);
 }
 
-TEST_F(RotationTest, ImagesAndVideosOfAGameAreSharedBetweenFormatsAndWrapAround) {
+TEST_F(FormatRotationTest, ImagesAndVideosOfAGameAreSharedBetweenFormatsAndWrapAround) {
     PromoFixture f;
     auto& game = f.FullGame(40, "Forty");  // landscape image A, then portrait image B
     game["Creatives"].push_back(PromoFixture::Creative(7, "40/second_video.mp4"));
@@ -203,7 +203,7 @@ TEST_F(RotationTest, ImagesAndVideosOfAGameAreSharedBetweenFormatsAndWrapAround)
     EXPECT_EQ(e.interstitialVideoCounter, video);
 }
 
-TEST_F(RotationTest, AVideoRequestFetchesTheVideoAlone) {
+TEST_F(FormatRotationTest, AVideoRequestFetchesTheVideoAlone) {
     PromoFixture f;
     f.Game(44, "Forty-four")["Creatives"].push_back(PromoFixture::Creative(4, "44/v.mp4"));
     f.CopyFile("44/v.mp4", "2003/video.mp4");
