@@ -14,13 +14,18 @@
 #include <thread>
 
 #include "game/screens/main_menu_screen.h"
+#include "game/screens/screen_canvas.h"
 #include "houseads/views/orvo_ads_views.h"
 #include "platform/core/image.h"
 #include "platform/core/resources.h"
 #include "platform/render/window.h"
+#include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/input.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/sorting_order.h"
+#include "platform/ui/ui_factory.h"
 #include "platform/ui/ui_rect.h"
 #include "support/kit_fixture.h"
 
@@ -118,8 +123,7 @@ TEST_F(HouseAdTemplatesTest, EachFormatAndOrientationIsFoundAtItsPath) {
     EXPECT_FALSE(Resources::LoadTemplate("Quillmark/Adloom/OrvoAds/Templates/Portrait/Rewarded"));
 }
 
-// Every widget a view fills lies on the screen of its orientation, large enough to be seen, and
-// the full-screen pages take every touch.
+// Every widget a view fills lies on the screen of its orientation, large enough to be seen.
 TEST_F(HouseAdTemplatesTest, FilledWidgetsLieOnTheScreen) {
     for (Orientation o : {Orientation::Portrait, Orientation::Landscape}) {
         if (o == Orientation::Portrait)
@@ -145,6 +149,35 @@ TEST_F(HouseAdTemplatesTest, FilledWidgetsLieOnTheScreen) {
                       fullScreen ? ui::SortingOrder::kFullScreenAds : ui::SortingOrder::kBannerAds);
             Destroy(ad);
         }
+    }
+}
+
+// A screen's button under a full-screen ad is out of reach wherever the player taps; the ad's
+// own controls are not.
+TEST_F(HouseAdTemplatesTest, FullScreenPagesTakeEveryTouch) {
+    GameObject::Create("EventSystem")->AddComponent<ui::EventSystem>();
+    GameObject* screen = screens::CreateScreenCanvas("Screen", ui::SortingOrder::kScreens);
+    int pressed = 0;
+    ui::CreateButton(screen, "Under", ui::Inset(0), {}, "").button->onClick.AddListener([&] {
+        ++pressed;
+    });
+    auto tap = [&](glm::vec2 at) {
+        Input::FeedPointer({PointerEventType::Down, at});
+        Step();
+        Input::FeedPointer({PointerEventType::Up, at});
+        Step();
+    };
+    const glm::vec2 points[] = {{3, 3}, {537, 957}, {270, 480}, {10, 600}, {530, 300}};
+    for (AdTypes format : {AdTypes::INTERSTITIAL, AdTypes::INTERSTITIALVIDEO}) {
+        GameObject* ad = screens::BuildHouseAd(format, Orientation::Portrait);
+        SCOPED_TRACE(ad->name());
+        for (glm::vec2 at : points) tap(at);
+        EXPECT_EQ(pressed, 0);
+        Destroy(ad);
+        Step();
+        tap(points[0]);
+        EXPECT_EQ(pressed, 1) << "the screen answers again once the ad is gone";
+        pressed = 0;
     }
 }
 

@@ -39,9 +39,10 @@ TEST_P(InterstitialCloseTest, UnlocksAfterThreeSecondsOfGameTime) {
 
     ALSettings::Instance().EnableTimer = true;
     ASSERT_EQ(adloom->IntervalLeft(), 0);
+    const engine::Ref<OrvoAdsInterstitial> ad(view);
     Tap(view->Components.CloseBtn);
     Step();
-    EXPECT_EQ(engine::IsAlive(view), !c.open) << "a press closes the ad only once it is open";
+    EXPECT_EQ(bool(ad), !c.open) << "a press closes the ad only once it is open";
     EXPECT_EQ(adloom->IntervalLeft() > 0, c.open) << "closing restarts the interval";
 }
 
@@ -71,9 +72,10 @@ TEST_P(InterstitialVideoCloseTest, AppearsFiveSecondsOfGameTimeAfterPlaybackStar
     if (!c.open) return;
     EXPECT_TRUE(view->Components.CloseBtn->interactable());
     ALSettings::Instance().EnableTimer = true;
+    const engine::Ref<OrvoAdsInterstitialVideo> ad(view);
     Tap(view->Components.CloseBtn);
     Step();
-    EXPECT_FALSE(engine::IsAlive(view));
+    EXPECT_FALSE(ad);
     EXPECT_GT(adloom->IntervalLeft(), 0) << "closing restarts the interval";
 }
 
@@ -117,9 +119,10 @@ TEST_P(BrokenVideoTest, ShowsTheEndCardAndTheCloseButtonAfterTheCountdown) {
     EXPECT_FALSE(close->activeSelf());
     StepSeconds(0.3);
     ASSERT_TRUE(close->activeSelf());
+    const engine::Ref<OrvoAdsInterstitialVideo> ad(view);
     Tap(view->Components.CloseBtn);
     Step();
-    EXPECT_FALSE(engine::IsAlive(view));
+    EXPECT_FALSE(ad);
 }
 
 INSTANTIATE_TEST_SUITE_P(Videos, BrokenVideoTest,

@@ -12,7 +12,7 @@ using Quillmark::OrvoAds::AdData;
 
 namespace {
 
-class RotationTest : public HouseAdViewTest {
+class ViewRotationTest : public HouseAdViewTest {
   protected:
     // Projects of the development server, their creatives cached as a download leaves them.
     Quillmark::OrvoAds::OrvoAds& Controller(const std::vector<int>& ids) {
@@ -26,14 +26,16 @@ class RotationTest : public HouseAdViewTest {
             e.iconFileLink = dir + "/icon.png";
             e.videoFileLink = {dir + "/video.mp4"};
             e.interstitialVideoLink = {dir + "/interstitial_video.mp4"};
+            e.interstitialFileLink = {dir + "/interstitial_portrait.jpg"};
             e.downloadLink = "https://example.com/" + dir;
             const auto position = static_cast<int32_t>(c.adData.size());
             c.projects.push_back(id);
             c.adData.push_back(e);
-            for (auto* list : {&c.IconAds, &c.VideoAds, &c.NativeVideoAds})
+            for (auto* list : {&c.IconAds, &c.VideoAds, &c.NativeVideoAds, &c.InterstitialAds})
                 list->push_back(position);
             std::filesystem::create_directories(dataDir() / dir);
-            for (const char* file : {"icon.png", "video.mp4", "interstitial_video.mp4"}) {
+            for (const char* file :
+                 {"icon.png", "video.mp4", "interstitial_video.mp4", "interstitial_portrait.jpg"}) {
                 const auto from = std::filesystem::path(Creative(dir + "/" + file));
                 if (std::filesystem::exists(from))
                     std::filesystem::copy_file(from, dataDir() / dir / file);
@@ -57,9 +59,10 @@ struct IconCase {
     friend void PrintTo(const IconCase& c, std::ostream* os) { *os << "scale " << c.timeScale; }
 };
 
-class IconRotationTest : public RotationTest, public testing::WithParamInterface<IconCase> {};
+class IconViewRotationTest : public ViewRotationTest,
+                             public testing::WithParamInterface<IconCase> {};
 
-TEST_P(IconRotationTest, IconIsRefilledEveryTwelveSecondsOfGameTime) {
+TEST_P(IconViewRotationTest, IconIsRefilledEveryTwelveSecondsOfGameTime) {
     ALSettings::Instance().enableIconAd = true;
     const IconCase& c = GetParam();
     {
@@ -83,10 +86,10 @@ TEST_P(IconRotationTest, IconIsRefilledEveryTwelveSecondsOfGameTime) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(TimeScales, IconRotationTest,
+INSTANTIATE_TEST_SUITE_P(TimeScales, IconViewRotationTest,
                          testing::Values(IconCase{1, 61, 5}, IconCase{0.5f, 61, 2}));
 
-TEST_F(RotationTest, IconStaysWhenTheNextIconIsNotReadyAndStopsRotating) {
+TEST_F(ViewRotationTest, IconStaysWhenTheNextIconIsNotReadyAndStopsRotating) {
     ALSettings::Instance().enableIconAd = true;
     auto& controller = Controller({2001, 2002});
     controller.RequestIconAd();
@@ -106,9 +109,9 @@ TEST_F(RotationTest, IconStaysWhenTheNextIconIsNotReadyAndStopsRotating) {
 
 // Each video plays to its end, then the next one plays in the same view; a view placed by
 // position keeps that place.
-class VideoRotationTest : public RotationTest, public testing::WithParamInterface<bool> {};
+class VideoViewRotationTest : public ViewRotationTest, public testing::WithParamInterface<bool> {};
 
-TEST_P(VideoRotationTest, VideoPlaysTheNextVideoInTheSameViewAndPlace) {
+TEST_P(VideoViewRotationTest, VideoPlaysTheNextVideoInTheSameViewAndPlace) {
     const bool positioned = GetParam();
     {
         auto& controller = Controller({2001, 2003});
@@ -137,10 +140,10 @@ TEST_P(VideoRotationTest, VideoPlaysTheNextVideoInTheSameViewAndPlace) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Placement, VideoRotationTest, testing::Bool(),
+INSTANTIATE_TEST_SUITE_P(Placement, VideoViewRotationTest, testing::Bool(),
                          [](const auto& info) { return info.param ? "Positioned" : "OwnPlace"; });
 
-TEST_F(RotationTest, NativeVideoIsRefilledAtItsEndWhileTheNextIsReady) {
+TEST_F(ViewRotationTest, NativeVideoIsRefilledAtItsEndWhileTheNextIsReady) {
     auto& controller = Controller({2001, 2002});
     controller.RequestNativeVideoAd();
     ASSERT_TRUE(controller.ShowNativeVideoAd());
@@ -156,7 +159,28 @@ TEST_F(RotationTest, NativeVideoIsRefilledAtItsEndWhileTheNextIsReady) {
     EXPECT_EQ(SaidCount("Native Video Ad either not enabled or not ready!"), 1);
     EXPECT_EQ(Shown("Undefined,orvoadnative"), 2);
     EXPECT_FALSE(view->player->isPlaying()) << "stays on its last frame";
-    EXPECT_TRUE(engine::IsAlive(view));
+    EXPECT_TRUE(controller.nativeVideoAdView) << "the view stays";
+}
+
+// The interstitial pair shares its pictures in the controller: releasing them for one format
+// leaves the other's view showing what it was given.
+TEST_F(ViewRotationTest, ReleasedTexturesStayWholeOnAViewStillShowingThem) {
+    auto& controller = Controller({2001, 2002});
+    controller.RequestInterstitialAd();
+    ASSERT_TRUE(controller.ShowInterstitialAd());
+    OrvoAdsInterstitial* view = controller.interstitialAdView.Get();
+    ASSERT_NE(view, nullptr);
+    controller.DestroyAd(AdTypes::INTERSTITIALVIDEO);
+    Step();
+    EXPECT_FALSE(controller.interstitialAdImage);
+    ASSERT_TRUE(controller.interstitialAdView);
+    for (const auto* picture :
+         {&view->Components.AdImage, &view->Components.AdBG, &view->Components.Icon}) {
+        const Texture& t = (*picture)->texture;
+        ASSERT_TRUE(t);
+        EXPECT_GT(t->width, 0);
+        EXPECT_EQ(t->rgba.size(), static_cast<size_t>(t->width) * t->height * 4);
+    }
 }
 
 }  // namespace
