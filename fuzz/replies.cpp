@@ -6,10 +6,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 #include <string>
 #include <string_view>
 
 #include "fuzz/fuzz_check.h"
+#include "houseads/cross_promo_replies.h"
 #include "kit/shared/shared_utils.h"
 #include "kit/startup/config_replies.h"
 #include "mediation/mediation_id_replies.h"
@@ -67,6 +69,49 @@ void MediationIdReply(std::string_view reply) {
                "nothing of a refused or unreadable answer is kept");
 }
 
+void CrossPromoListReply(std::string_view reply) {
+    const auto r = OrvoAds::ReadProjectListReply(reply);
+    using Kind = OrvoAds::ProjectListReply::Kind;
+    FUZZ_CHECK((r.kind == Kind::Unreadable) != r.error.empty(), "an unreadable answer says why");
+    FUZZ_CHECK(r.kind == Kind::Projects || (r.projects.empty() && r.promoTexts.empty()),
+               "nothing of a refused or unreadable answer is kept");
+    FUZZ_CHECK(r.projects.size() <= OrvoAds::kMaxPromotedProjects, "the list is bounded");
+}
+
+// Every link a catalogue keeps lies inside its own project's folder, and every list holds
+// positions of the catalogue, each once.
+void CrossPromoLinksReply(std::string_view reply) {
+    const auto r = OrvoAds::ReadAdLinkReply(reply);
+    using Kind = OrvoAds::AdLinkReply::Kind;
+    FUZZ_CHECK((r.kind == Kind::Unreadable) != r.error.empty(), "an unreadable answer says why");
+    FUZZ_CHECK(r.kind == Kind::Links || r.urls.empty(), "nothing of a refused answer is kept");
+    FUZZ_CHECK(r.urls.size() <= OrvoAds::kMaxLinkRecords, "the records are bounded");
+    std::vector<int32_t> projects;
+    for (const auto& url : r.urls)
+        if (projects.size() < 8 &&
+            std::find(projects.begin(), projects.end(), url.Project) == projects.end())
+            projects.push_back(url.Project);
+    const auto c = OrvoAds::BuildCatalogue(projects, {}, r.urls);
+    FUZZ_CHECK(c.adData.size() == projects.size(), "one entry per project");
+    for (const auto* list : {&c.IconAds, &c.BannerAds, &c.InterstitialAds, &c.InterstitialVideoAds,
+                             &c.VideoAds, &c.NativeAds, &c.NativeVideoAds}) {
+        const std::set<int32_t> distinct(list->begin(), list->end());
+        FUZZ_CHECK(distinct.size() == list->size(), "a list holds each position once");
+        for (int32_t p : *list)
+            FUZZ_CHECK(p >= 0 && static_cast<size_t>(p) < c.adData.size(), "lists hold positions");
+    }
+    const auto kept = [](const std::string& link, int32_t project) {
+        return link.empty() || OrvoAds::RefuseCreativeLink(link, project).empty();
+    };
+    for (const auto& e : c.adData) {
+        FUZZ_CHECK(kept(e.iconFileLink, e.project), "the icon link stays in its folder");
+        for (const auto* links :
+             {&e.interstitialFileLink, &e.videoFileLink, &e.interstitialVideoLink})
+            for (const auto& link : *links)
+                FUZZ_CHECK(kept(link, e.project), "every link stays in its folder");
+    }
+}
+
 struct Reader {
     const char* name;
     void (*read)(std::string_view reply);
@@ -79,6 +124,8 @@ constexpr Reader kReaders[] = {
     {"placements_reply", PlacementsReply},
     {"region_reply", RegionReply},
     {"mediation_id_reply", MediationIdReply},
+    {"cross_promo_list_reply", CrossPromoListReply},
+    {"cross_promo_links_reply", CrossPromoLinksReply},
 };
 
 void (*chosen)(std::string_view) = nullptr;

@@ -4,6 +4,7 @@
 #include "game/arena_scene.h"
 #include "game/screens/consent_dialogue_templates.h"
 #include "game/screens/fader_templates.h"
+#include "game/screens/house_ad_templates.h"
 #include "game/screens/interface_frame.h"
 #include "game/screens/loading_screen.h"
 #include "game/screens/splash_screen.h"
@@ -53,6 +54,7 @@ void BuildSplash() {
 bool RegisterScenes(std::string* error) {
     RegisterConsentDialogueTemplates();
     Quillmark::Adloom::AL_Analytics::RegisterTemplate();
+    screens::RegisterHouseAdTemplates();
     auto arena = ArenaConfig::Load(error);
     if (!arena) return false;
     screens::RegisterFaderTemplates();

@@ -11,6 +11,9 @@ struct Image {
     int width = 0;
     int height = 0;
     std::vector<uint8_t> rgba;  // top row first
+    // Bumped by whoever rewrites the pixels in place (a video player), so that a renderer
+    // holding a copy knows to take the new ones.
+    uint64_t revision = 0;
 };
 
 std::optional<Image> DecodeImage(const uint8_t* bytes, size_t size, std::string* error = nullptr);

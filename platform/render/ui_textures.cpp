@@ -72,8 +72,16 @@ const Texture& UITextures::Raw(const std::shared_ptr<const Image>& image) {
         raw_.erase(it);
         it = raw_.end();
     }
+    // Pixels rewritten in place (a video's next frame) are uploaded again.
+    if (it != raw_.end() && it->second.revision != image->revision) {
+        DeleteTexture(it->second.texture);
+        raw_.erase(it);
+        it = raw_.end();
+    }
     if (it == raw_.end())
-        it = raw_.emplace(image.get(), RawEntry{image, UploadTexture(*image), true}).first;
+        it =
+            raw_.emplace(image.get(), RawEntry{image, UploadTexture(*image), image->revision, true})
+                .first;
     it->second.used = true;
     return it->second.texture;
 }

@@ -58,6 +58,7 @@ class UITextures {
     struct RawEntry {
         std::weak_ptr<const Image> image;
         Texture texture;
+        uint64_t revision = 0;  // of the pixels uploaded
         bool used = true;
     };
     std::map<const Image*, RawEntry> raw_;

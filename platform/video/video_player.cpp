@@ -80,7 +80,7 @@ void VideoPlayer::Release() {
         targetTexture->rgba.shrink_to_fit();
         targetTexture->width = 0;
         targetTexture->height = 0;
-        ++revision_;
+        targetTexture->revision = ++revision_;
     }
 }
 
@@ -143,7 +143,7 @@ void VideoPlayer::Show(DecodedFrame& frame) {
     targetTexture->width = width_;
     targetTexture->height = height_;
     targetTexture->rgba = std::move(frame.rgba);
-    ++revision_;
+    targetTexture->revision = ++revision_;
     frame_ = frameRate_ > 0 ? std::lround(frame.pts * frameRate_) : frame_ + 1;
 }
 

@@ -17,6 +17,8 @@ the game's UI theme repeats them:
     PanelOutline  40, 40, 40, 40   its 6-pixel outline (draw without the middle)
     Pill          32, 31, 32, 31   fully rounded ends, 128 x 64
     Shadow        60, 60, 60, 60   soft rounded shade, to tint black under a panel
+Stars (320 x 64, five stars in a row) and Ring (a thin circle) are drawn whole or filled, never
+sliced.
 """
 import math
 import struct
@@ -208,6 +210,17 @@ def pill():
     return 128, 64, [(rbox(64, 32, 62, 30, 30), 1.0)]
 
 
+def stars():
+    """Five stars in a row: a rating bar, drawn as a fraction of its width."""
+    row = union(*(grow(star(32 + 64 * k, 35, 27, 11.5), 2) for k in range(5)))
+    return 320, 64, [(row, 1.0)]
+
+
+def ring():
+    """A thin circle, drawn as a fraction of its turn: a countdown or a progress ring."""
+    return 128, 128, [(outline(circle(64, 64, 62), 10), 1.0)]
+
+
 def disc():
     return 128, 128, [(circle(64, 64, 62), 1.0)]
 
@@ -304,6 +317,8 @@ SHAPES = {
     "Panel": panel,
     "PanelOutline": panel_outline,
     "Pill": pill,
+    "Stars": stars,
+    "Ring": ring,
     "Circle": disc,
     "Knob": knob,
 }

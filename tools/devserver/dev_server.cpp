@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -135,14 +136,35 @@ struct DevServer::Impl {
             Hold();
             // req.path is already percent-decoded, so "%2e%2e" arrives as ".." and is refused.
             const std::string link = req.path.substr(std::string_view(kCreativePrefix).size());
+            const CreativeServing serving = fixture->Serving(link);
+            if (serving.delayMs > 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(serving.delayMs));
+            if (serving.status != 200) {
+                res.status = serving.status;
+                res.set_content("Error " + std::to_string(serving.status), "text/plain");
+                return;
+            }
             const auto file = fixture->CreativeFile(link);
-            std::string data;
-            if (!file || !ReadFile(*file, data)) {
+            auto data = std::make_shared<std::string>();
+            if (!file || !ReadFile(*file, *data)) {
                 res.status = 404;
                 res.set_content("Not found", "text/plain");
                 return;
             }
-            res.set_content(data, ContentTypeFor(*file).c_str());
+            const auto cut = serving.cutAfterBytes;
+            if (cut < 0 || static_cast<size_t>(cut) >= data->size()) {
+                res.set_content(*data, ContentTypeFor(*file).c_str());
+                return;
+            }
+            // The whole length is announced, then the connection drops after `cut` bytes.
+            res.set_content_provider(data->size(), ContentTypeFor(*file).c_str(),
+                                     [data, cut = static_cast<size_t>(cut)](
+                                         size_t offset, size_t length, httplib::DataSink& sink) {
+                                         if (offset >= cut) return false;
+                                         sink.write(data->data() + offset,
+                                                    std::min(length, cut - offset));
+                                         return true;
+                                     });
         });
         svr.Post(R"(/.*)", [this](const httplib::Request& req, httplib::Response& res) {
             Hold();

@@ -68,6 +68,7 @@ Reply TextReply(std::string_view body) {
 struct Creative {
     int adType = 0;
     std::string fileLink;
+    CreativeServing serving;
 };
 
 struct Promoted {
@@ -76,6 +77,8 @@ struct Promoted {
     std::string downloadLink;
     std::vector<std::string> messages;
     std::vector<Creative> creatives;
+    // Only the first creative record carries the name and the store link.
+    bool nameOnFirstRecordOnly = false;
 };
 
 struct Project {
@@ -88,6 +91,8 @@ struct Project {
     Json banners = Json::array();
     Json adIds = Json::array();
     std::vector<int> crossPromo;
+    // Nothing to promote is answered with two empty lists, not "No Promo Message Synced".
+    bool emptyPromotion = false;
 };
 
 bool ReadText(const fs::path& file, std::string& text) {
@@ -189,12 +194,16 @@ struct Fixture::Data {
         for (int id : ids) {
             const Promoted* p = FindPromoted(id);
             if (p == nullptr) continue;
-            for (const auto& creative : p->creatives)
-                records.push_back(Json{{"Name", p->name},
-                                       {"Project", p->id},
-                                       {"AdType", creative.adType},
-                                       {"FileLink", creative.fileLink},
-                                       {"DownloadLink", p->downloadLink}});
+            for (const auto& creative : p->creatives) {
+                const bool named = !p->nameOnFirstRecordOnly || &creative == &p->creatives[0];
+                Json record = Json::object();
+                if (named) record["Name"] = p->name;
+                record["Project"] = p->id;
+                record["AdType"] = creative.adType;
+                record["FileLink"] = creative.fileLink;
+                if (named) record["DownloadLink"] = p->downloadLink;
+                records.push_back(std::move(record));
+            }
         }
         return Json{{"Data", records}}.dump();
     }
@@ -337,6 +346,7 @@ bool Fixture::Load(const fs::path& dir, std::string& error) {
             }
             if (entry.contains("CrossPromo"))
                 project.crossPromo = entry.at("CrossPromo").get<std::vector<int>>();
+            project.emptyPromotion = entry.value("EmptyPromotion", false);
             if (data->FindProject(project.id) != nullptr)
                 throw std::runtime_error(who + "registered twice");
             data->projects.push_back(std::move(project));
@@ -351,10 +361,17 @@ bool Fixture::Load(const fs::path& dir, std::string& error) {
                 promoted.name = entry.at("Name").get<std::string>();
                 promoted.downloadLink = entry.value("DownloadLink", std::string{});
                 promoted.messages = entry.value("PromoMessages", std::vector<std::string>{});
+                promoted.nameOnFirstRecordOnly = entry.value("NameOnFirstRecordOnly", false);
                 const std::string who = "promoted project " + std::to_string(promoted.id) + ": ";
                 for (const Json& c : entry.value("Creatives", Json::array())) {
                     Creative creative{c.at("AdType").get<int>(),
-                                      c.at("FileLink").get<std::string>()};
+                                      c.at("FileLink").get<std::string>(),
+                                      {c.value("DelayMs", 0), c.value("Status", 200),
+                                       c.value("CutAfterBytes", -1LL)}};
+                    if (creative.serving.delayMs < 0 || creative.serving.delayMs > 60000)
+                        throw std::runtime_error(who + "DelayMs is 0 to 60000");
+                    if (creative.serving.status < 200 || creative.serving.status > 599)
+                        throw std::runtime_error(who + "Status is an HTTP status, 200 to 599");
                     if (std::find(kAdTypesWithFiles.begin(), kAdTypesWithFiles.end(),
                                   creative.adType) == kAdTypesWithFiles.end())
                         data->Warn(who + "ad type " + std::to_string(creative.adType) +
@@ -383,7 +400,7 @@ bool Fixture::Load(const fs::path& dir, std::string& error) {
 
     for (const auto& promoted : data->catalogue)
         for (const auto& creative : promoted.creatives)
-            if (IsSafeRelativeLink(creative.fileLink) &&
+            if (IsSafeRelativeLink(creative.fileLink) && creative.serving.status == 200 &&
                 !ResolveCreative(data->adsRoot, creative.fileLink))
                 data->Warn("promoted project " + std::to_string(promoted.id) + ": file ads/" +
                            creative.fileLink + " is missing");
@@ -421,7 +438,7 @@ std::optional<Reply> Fixture::AnswerForm(std::string_view path, const FormFields
         if (!IsMember(kCategories, *FindField(fields, "Category")))
             return TextReply(replies::kInvalidCategory);
         const auto promoted = d.PromotedBy(*project);
-        if (promoted.empty()) return TextReply(replies::kNoPromotion);
+        if (promoted.empty() && !project->emptyPromotion) return TextReply(replies::kNoPromotion);
         return TextReply(d.ProjectListReply(promoted));
     }
     if (path == "/orvoads/scripts/fetchcpadurl.php") return d.AnswerAdUrls(fields);
@@ -434,6 +451,14 @@ Reply Fixture::Region() const {
 
 std::optional<fs::path> Fixture::CreativeFile(std::string_view link) const {
     return ResolveCreative(data_->adsRoot, link);
+}
+
+CreativeServing Fixture::Serving(std::string_view link) const {
+    CreativeServing serving;
+    for (const auto& promoted : data_->catalogue)
+        for (const auto& creative : promoted.creatives)
+            if (creative.fileLink == link) serving = creative.serving;
+    return serving;
 }
 
 }  // namespace devserver

@@ -22,6 +22,15 @@ struct Reply {
     std::string body;
 };
 
+// How one creative file is served, as its entry in crosspromo.json says: held back, answered
+// with an error status instead of the file, or cut off after some bytes with the connection
+// dropped (the whole length is announced first, as a transfer broken mid-file would).
+struct CreativeServing {
+    int delayMs = 0;
+    int status = 200;
+    long long cutAfterBytes = -1;  // -1: the whole file
+};
+
 class Fixture {
   public:
     Fixture();
@@ -44,6 +53,8 @@ class Fixture {
     // The file behind a creative link (the part after "/orvoads/ads/"), or nullopt when the
     // link is absolute, climbs with "..", or names no regular file inside the fixture.
     std::optional<std::filesystem::path> CreativeFile(std::string_view link) const;
+    // The serving options of the creative with this link; the defaults for any other.
+    CreativeServing Serving(std::string_view link) const;
 
   private:
     struct Data;

@@ -221,3 +221,26 @@ TEST_F(WindowRenderTest, ColourMarkupDrawsSpansInTheirColoursAndHidesTheTags) {
     // The tags take no room: both rows are as wide.
     EXPECT_NEAR(lit.max - lit.min, plainLit.max - plainLit.min, 3);
 }
+
+TEST_F(WindowRenderTest, RawImageRedrawsPixelsChangedInPlace) {
+    // A video frame is written into the same image the raw image shows.
+    auto surface = std::make_shared<Image>();
+    auto fill = [&](int w, int h, uint8_t r, uint8_t g) {
+        surface->width = w;
+        surface->height = h;
+        surface->rgba.assign(static_cast<size_t>(w) * h * 4, 255);
+        for (size_t i = 0; i < surface->rgba.size(); i += 4) {
+            surface->rgba[i] = r;
+            surface->rgba[i + 1] = g;
+            surface->rgba[i + 2] = 0;
+        }
+        ++surface->revision;
+    };
+    fill(4, 4, 255, 0);
+    Widget("Surface", {0, 0, 100, 100})->AddComponent<ui::RawImage>()->texture = surface;
+    EXPECT_EQ(Pixel(Frame(), 50, 50), glm::ivec3(255, 0, 0));
+    fill(8, 2, 0, 255);
+    EXPECT_EQ(Pixel(Frame(), 50, 50), glm::ivec3(0, 255, 0)) << "new pixels, new size";
+    fill(8, 2, 255, 255);
+    EXPECT_EQ(Pixel(Frame(), 50, 50), glm::ivec3(255, 255, 0)) << "new pixels, same size";
+}

@@ -84,10 +84,16 @@ TEST_F(VideoPlaybackTest, EachFrameShowsThePictureDueAtTheEngineTime) {
     EXPECT_EQ(p->time(), 0);
     EXPECT_EQ(p->frame(), 0);
     for (int i = 1; i <= 100; ++i) {
+        const long before = p->frame();
+        const uint64_t revision = texture->revision;
         Step();
         ASSERT_NEAR(p->time(), i * kFrame, 1e-9);
         ASSERT_EQ(p->frame(), DueFrame(p->time())) << "at step " << i;
         pictures[p->frame()] = Hash(*texture);
+        // A renderer that keeps its own copy of the surface learns of every new picture.
+        if (p->frame() != before) {
+            ASSERT_NE(texture->revision, revision) << "at step " << i;
+        }
     }
     EXPECT_EQ(p->targetTexture, texture);  // one surface for the whole video
     EXPECT_EQ(texture->width, kClipWidth);
