@@ -18,10 +18,14 @@
 #include "platform/core/transform.h"
 #include "platform/render/camera.h"
 #include "platform/render/gl_util.h"
+#include "platform/render/line_pass.h"
 #include "platform/render/line_renderer.h"
-#include "platform/render/line_strip.h"
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_pass.h"
+#include "platform/render/particle_system.h"
+#include "platform/render/render_view.h"
+#include "platform/render/trail_renderer.h"
 #include "platform/render/ui_geometry.h"
 #include "platform/render/ui_textures.h"
 #include "platform/ui/canvas.h"
@@ -55,6 +59,7 @@ in vec3 vWorld;
 in vec3 vLocal;
 uniform vec4 uColor;
 uniform float uEmission;
+uniform float uFlash;
 uniform float uShadow;
 uniform vec3 uLightDir;
 uniform vec3 uEye;
@@ -76,7 +81,8 @@ void main() {
     float specular = pow(max(dot(n, h), 0.0), 40.0) * 0.22;
     float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.18;
     vec3 lit = uColor.rgb * (ambient + diffuse * vec3(0.78, 0.75, 0.70)) + vec3(specular + rim);
-    fragColor = vec4(mix(lit, uColor.rgb, clamp(uEmission, 0.0, 1.0)), uColor.a);
+    vec3 shown = mix(lit, uColor.rgb, clamp(uEmission, 0.0, 1.0));
+    fragColor = vec4(mix(shown, vec3(1.0), clamp(uFlash, 0.0, 1.0)), uColor.a);
 }
 )";
 
@@ -146,7 +152,41 @@ struct DrawCall {
     glm::vec4 color;
     float emission;
     float depth;  // along the view, for sorting see-through shapes
+    float flash = 0;
 };
+
+// Everything the scene pass draws, found in one walk over the objects.
+struct SceneContents {
+    std::vector<MeshRenderer*> meshes;
+    std::vector<LineRenderer*> lines;
+    std::vector<TrailRenderer*> trails;
+    std::vector<ParticleSystem*> particles;
+};
+
+SceneContents Collect() {
+    SceneContents c;
+    for (const auto& o : Engine::Current().Objects()) {
+        if (o->IsDestroyed() || !o->activeInHierarchy()) continue;
+        for (const auto& component : o->components()) {
+            auto* b = dynamic_cast<Behaviour*>(component.get());
+            if (!b || b->IsDestroyed() || !b->enabled()) continue;
+            if (auto* m = dynamic_cast<MeshRenderer*>(b))
+                c.meshes.push_back(m);
+            else if (auto* l = dynamic_cast<LineRenderer*>(b))
+                c.lines.push_back(l);
+            else if (auto* t = dynamic_cast<TrailRenderer*>(b))
+                c.trails.push_back(t);
+            else if (auto* p = dynamic_cast<ParticleSystem*>(b))
+                c.particles.push_back(p);
+        }
+    }
+    return c;
+}
+
+bool CastsShadow(PrimitiveMesh mesh) {
+    return mesh == PrimitiveMesh::Capsule || mesh == PrimitiveMesh::Sphere ||
+           mesh == PrimitiveMesh::Cylinder || mesh == PrimitiveMesh::LowSphere;
+}
 
 }  // namespace
 
@@ -154,31 +194,31 @@ struct Renderer::Impl {
     RenderSettings settings;
     GLuint lit = 0, ui = 0;
     struct {
-        GLint model, viewProj, normal, color, emission, shadow, lightDir, eye;
+        GLint model, viewProj, normal, color, emission, flash, shadow, lightDir, eye;
     } litLoc{};
     GLint uiScreen = -1, uiTexture = -1;
-    GpuMesh box, sphere, cylinder, plane;
+    GpuMesh box, sphere, cylinder, plane, cone, lowSphere, ring;
     std::map<int, GpuMesh> capsules;  // by height-to-width ratio, in twentieths
-    GLuint lineVao = 0, lineVbo = 0, lineEbo = 0;
+    std::unique_ptr<LinePass> lines;
+    std::unique_ptr<ParticlePass> particles;
     GLuint uiVao = 0, uiVbo = 0;
     std::unique_ptr<UITextures> textures;
     bool warnedNoCamera = false;
 
     ~Impl() {
         textures.reset();
-        for (GpuMesh* g : {&box, &sphere, &cylinder, &plane}) Release(*g);
+        lines.reset();
+        particles.reset();
+        for (GpuMesh* g : {&box, &sphere, &cylinder, &plane, &cone, &lowSphere, &ring}) Release(*g);
         for (auto& [_, g] : capsules) Release(g);
-        if (lineVao) glDeleteVertexArrays(1, &lineVao);
-        if (lineVbo) glDeleteBuffers(1, &lineVbo);
-        if (lineEbo) glDeleteBuffers(1, &lineEbo);
         if (uiVao) glDeleteVertexArrays(1, &uiVao);
         if (uiVbo) glDeleteBuffers(1, &uiVbo);
         if (lit) glDeleteProgram(lit);
         if (ui) glDeleteProgram(ui);
     }
 
-    const GpuMesh* MeshFor(const MeshRenderer& r) {
-        switch (r.mesh) {
+    const GpuMesh* MeshFor(PrimitiveMesh mesh, const glm::vec3& size) {
+        switch (mesh) {
             case PrimitiveMesh::Box:
                 return &box;
             case PrimitiveMesh::Sphere:
@@ -187,8 +227,14 @@ struct Renderer::Impl {
                 return &cylinder;
             case PrimitiveMesh::Plane:
                 return &plane;
+            case PrimitiveMesh::Cone:
+                return &cone;
+            case PrimitiveMesh::LowSphere:
+                return &lowSphere;
+            case PrimitiveMesh::Ring:
+                return &ring;
             case PrimitiveMesh::Capsule: {
-                const float aspect = CapsuleAspect(r.size);
+                const float aspect = CapsuleAspect(size);
                 const int key = static_cast<int>(std::lround(aspect * 20));
                 auto it = capsules.find(key);
                 if (it == capsules.end())
@@ -205,14 +251,13 @@ struct Renderer::Impl {
         glUniformMatrix3fv(litLoc.normal, 1, GL_FALSE, glm::value_ptr(normal));
         glUniform4fv(litLoc.color, 1, glm::value_ptr(d.color));
         glUniform1f(litLoc.emission, d.emission);
+        glUniform1f(litLoc.flash, d.flash);
         glUniform1f(litLoc.shadow, shadow ? 1.f : 0.f);
         glBindVertexArray(d.mesh->vao);
         glDrawElements(GL_TRIANGLES, d.mesh->count, GL_UNSIGNED_INT, nullptr);
     }
 
     void DrawScene(int width, int height);
-    void DrawLines(const glm::mat4& viewProj, const glm::vec3& eye, const glm::vec3& forward,
-                   float fovDegrees, int height);
     void DrawUI(int width, int height);
 };
 
@@ -229,25 +274,22 @@ std::unique_ptr<Renderer> Renderer::Create(std::string* error, RenderSettings se
     const GLuint p = impl->lit;
     impl->litLoc = {glGetUniformLocation(p, "uModel"),        glGetUniformLocation(p, "uViewProj"),
                     glGetUniformLocation(p, "uNormalMatrix"), glGetUniformLocation(p, "uColor"),
-                    glGetUniformLocation(p, "uEmission"),     glGetUniformLocation(p, "uShadow"),
-                    glGetUniformLocation(p, "uLightDir"),     glGetUniformLocation(p, "uEye")};
+                    glGetUniformLocation(p, "uEmission"),     glGetUniformLocation(p, "uFlash"),
+                    glGetUniformLocation(p, "uShadow"),       glGetUniformLocation(p, "uLightDir"),
+                    glGetUniformLocation(p, "uEye")};
     impl->uiScreen = glGetUniformLocation(impl->ui, "uScreen");
     impl->uiTexture = glGetUniformLocation(impl->ui, "uTexture");
     impl->box = Upload(MakeBox());
     impl->sphere = Upload(MakeSphere());
     impl->cylinder = Upload(MakeCylinder());
     impl->plane = Upload(MakePlane());
-
-    glGenVertexArrays(1, &impl->lineVao);
-    glBindVertexArray(impl->lineVao);
-    glGenBuffers(1, &impl->lineVbo);
-    glBindBuffer(GL_ARRAY_BUFFER, impl->lineVbo);
-    glGenBuffers(1, &impl->lineEbo);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, impl->lineEbo);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(glm::vec3), nullptr);
-    glDisableVertexAttribArray(1);
-    glVertexAttrib3f(1, 0, 1, 0);
+    impl->cone = Upload(MakeCone());
+    impl->lowSphere = Upload(MakeIcoSphere());
+    impl->ring = Upload(MakeRing());
+    impl->lines = LinePass::Create(error);
+    if (!impl->lines) return nullptr;
+    impl->particles = ParticlePass::Create(error);
+    if (!impl->particles) return nullptr;
 
     glGenVertexArrays(1, &impl->uiVao);
     glBindVertexArray(impl->uiVao);
@@ -297,30 +339,54 @@ void Renderer::Impl::DrawScene(int width, int height) {
     camera->ApplyFraming(aspect);
     const glm::mat4 view = camera->viewMatrix();
     const glm::mat4 viewProj = camera->projectionMatrix(aspect) * view;
-    const glm::vec3 eye = camera->transform()->position();
+    const glm::vec3 eye = camera->viewPosition();
     const glm::vec3 forward = camera->transform()->forward();
 
+    const SceneContents contents = Collect();
     std::vector<DrawCall> opaque, clear, shadows;
-    for (MeshRenderer* r : FindObjectsOfType<MeshRenderer>()) {
-        if (!r->enabled()) continue;
+    auto shadowAt = [&](const glm::vec3& centre, float across) {
+        glm::mat4 m(1.f);
+        m[0][0] = across;
+        m[2][2] = across;
+        m[3] = glm::vec4(centre.x, 0.015f, centre.z, 1);
+        // Higher objects cast fainter shadows.
+        const float fade = std::clamp(1.f - std::max(centre.y - 1.f, 0.f) / 3.f, 0.2f, 1.f);
+        shadows.push_back({&plane, m, {0.02f, 0.03f, 0.06f, 0.45f * fade}, 0, 0});
+    };
+    for (MeshRenderer* r : contents.meshes) {
         const glm::mat4 world = r->transform()->localToWorldMatrix();
-        DrawCall d{MeshFor(*r), world * PrimitiveMatrix(r->mesh, r->size, r->offset), r->color,
-                   r->emission, 0};
+        if (r->model) {
+            const glm::vec3 origin(world[3]);
+            const float depth = glm::dot(origin - eye, forward);
+            const bool seeThrough = r->color.a < 0.999f;
+            for (const MeshPart& part : r->model->parts) {
+                DrawCall d{
+                    MeshFor(part.mesh, part.size),
+                    world * PrimitiveMatrix(part.mesh, part.size, part.offset, part.rotation),
+                    part.color * r->color,
+                    std::max(part.emission, r->emission),
+                    depth,
+                    r->flash};
+                (seeThrough || d.color.a < 0.999f ? clear : opaque).push_back(d);
+            }
+            if (settings.groundShadows && r->model->shadowSize > 0 && r->color.a > 0.5f) {
+                const glm::vec3 scale = r->transform()->lossyScale();
+                shadowAt(origin, r->model->shadowSize * std::max(scale.x, scale.z));
+            }
+            continue;
+        }
+        DrawCall d{MeshFor(r->mesh, r->size),
+                   world * PrimitiveMatrix(r->mesh, r->size, r->offset),
+                   r->color,
+                   r->emission,
+                   0,
+                   r->flash};
         const glm::vec3 centre(d.model[3]);
         d.depth = glm::dot(centre - eye, forward);
         (r->color.a < 0.999f ? clear : opaque).push_back(d);
-        if (settings.groundShadows && r->color.a >= 0.999f &&
-            (r->mesh == PrimitiveMesh::Capsule || r->mesh == PrimitiveMesh::Sphere ||
-             r->mesh == PrimitiveMesh::Cylinder)) {
+        if (settings.groundShadows && r->color.a >= 0.999f && CastsShadow(r->mesh)) {
             const glm::vec3 scale = r->transform()->lossyScale();
-            const float across = std::max(r->size.x * scale.x, r->size.z * scale.z) * 1.6f;
-            glm::mat4 m(1.f);
-            m[0][0] = across;
-            m[2][2] = across;
-            m[3] = glm::vec4(centre.x, 0.015f, centre.z, 1);
-            // Higher objects cast fainter shadows.
-            const float fade = std::clamp(1.f - std::max(centre.y - 1.f, 0.f) / 3.f, 0.2f, 1.f);
-            shadows.push_back({&plane, m, {0.02f, 0.03f, 0.06f, 0.45f * fade}, 0, 0});
+            shadowAt(centre, std::max(r->size.x * scale.x, r->size.z * scale.z) * 1.6f);
         }
     }
 
@@ -340,43 +406,20 @@ void Renderer::Impl::DrawScene(int width, int height) {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     for (const DrawCall& d : shadows) Draw(d, true);
-    std::sort(clear.begin(), clear.end(),
-              [](const DrawCall& a, const DrawCall& b) { return a.depth > b.depth; });
+    std::stable_sort(clear.begin(), clear.end(),
+                     [](const DrawCall& a, const DrawCall& b) { return a.depth > b.depth; });
     for (const DrawCall& d : clear) Draw(d);
-    DrawLines(viewProj, eye, forward, camera->fieldOfView, height);
-    glDepthMask(GL_TRUE);
-}
 
-void Renderer::Impl::DrawLines(const glm::mat4& viewProj, const glm::vec3& eye,
-                               const glm::vec3& forward, float fovDegrees, int height) {
-    (void)viewProj;
-    const float pixel = 2.f * std::tan(glm::radians(fovDegrees) / 2) / static_cast<float>(height);
-    glBindVertexArray(lineVao);
-    glUniformMatrix4fv(litLoc.model, 1, GL_FALSE, glm::value_ptr(glm::mat4(1.f)));
-    glUniformMatrix3fv(litLoc.normal, 1, GL_FALSE, glm::value_ptr(glm::mat3(1.f)));
-    glUniform1f(litLoc.emission, 1.f);
-    glUniform1f(litLoc.shadow, 0.f);
-    for (LineRenderer* line : FindObjectsOfType<LineRenderer>()) {
-        if (!line->enabled() || line->positionCount() < 2) continue;
-        const float half = line->width / 2;
-        const float minHalf = settings.minLinePixels / 2 * pixel;
-        const LineRibbon ribbon =
-            BuildLineRibbon(line->WorldPositions(), eye, [&](const glm::vec3& p) {
-                return std::max(half, minHalf * std::max(glm::dot(p - eye, forward), 0.f));
-            });
-        if (ribbon.indices.empty()) continue;
-        glBindBuffer(GL_ARRAY_BUFFER, lineVbo);
-        glBufferData(GL_ARRAY_BUFFER,
-                     static_cast<GLsizeiptr>(ribbon.vertices.size() * sizeof(glm::vec3)),
-                     ribbon.vertices.data(), GL_STREAM_DRAW);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, lineEbo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                     static_cast<GLsizeiptr>(ribbon.indices.size() * sizeof(uint32_t)),
-                     ribbon.indices.data(), GL_STREAM_DRAW);
-        glUniform4fv(litLoc.color, 1, glm::value_ptr(line->color));
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(ribbon.indices.size()), GL_UNSIGNED_INT,
-                       nullptr);
-    }
+    RenderView rv;
+    rv.viewProj = viewProj;
+    rv.eye = eye;
+    rv.forward = forward;
+    rv.right = camera->transform()->right();
+    rv.up = camera->transform()->up();
+    rv.pixel = 2.f * std::tan(glm::radians(camera->fieldOfView) / 2) / static_cast<float>(height);
+    lines->Draw(rv, contents.lines, contents.trails, settings.minLinePixels);
+    particles->Draw(rv, contents.particles);
+    glDepthMask(GL_TRUE);
 }
 
 void Renderer::Impl::DrawUI(int width, int height) {

@@ -2,10 +2,9 @@
 // Draws the current engine's scene: every MeshRenderer and LineRenderer on an active object,
 // seen from Camera::main(), lit by one directional light and an ambient term, then the UI
 // canvases on top. Needs a current OpenGL 3.3 core context.
+#include <glm/vec3.hpp>
 #include <memory>
 #include <string>
-
-#include <glm/vec3.hpp>
 
 namespace engine::render {
 
