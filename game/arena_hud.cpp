@@ -1,13 +1,55 @@
 #include "game/arena_hud.h"
 
+#include "game/screens/ui_theme.h"
 #include "platform/render/frame_rate_counter.h"
+#include "platform/ui/screen.h"
 #include "platform/ui/ui.h"
 
 using namespace engine;
 using ui::Anchor;
 using ui::TextAnchor;
+namespace theme = screens::theme;
 
-ArenaHud BuildArenaHud() {
+namespace {
+
+// Share of the view kept clear of the arena for the HUD: left, bottom, right, top.
+constexpr glm::vec4 kPortraitInsets{0.f, 0.11f, 0.f, 0.1f};
+constexpr glm::vec4 kLandscapeInsets{0.31f, 0.f, 0.31f, 0.02f};
+
+// What the two taps and the drag do, as the touch area works them.
+constexpr const char* kTutorial =
+    "Tap once to get ready, tap again to fire\n"
+    "along the line. Hold and drag to run.";
+
+}  // namespace
+
+void HudLayout::Start() {
+    Update();
+}
+
+void HudLayout::Update() {
+    const bool wide = Screen::width() > Screen::height();
+    if (applied_ && wide == landscape_) return;
+    Apply(wide);
+}
+
+void HudLayout::Apply(bool wide) {
+    landscape_ = wide;
+    applied_ = true;
+    if (camera) camera->frameInsets = wide ? kLandscapeInsets : kPortraitInsets;
+    if (coins) coins->Place(Anchor::TopRight, {132, 48}, {-16, -16});
+    if (frameRate) frameRate->Place(Anchor::TopLeft, {150, 26}, {14, -14});
+    if (wide) {
+        // The side bands: the banner over the tutorial, both left of the arena.
+        if (banner) banner->Place(Anchor::Left, {270, 58}, {24, 70});
+        if (tutorial) tutorial->Place(Anchor::Left, {270, 112}, {24, -40});
+    } else {
+        if (banner) banner->Place(Anchor::Top, {236, 52}, {0, -14});
+        if (tutorial) tutorial->Place(Anchor::Bottom, {470, 84}, {0, 12});
+    }
+}
+
+ArenaHud BuildArenaHud(Camera* camera) {
     ArenaHud hud;
     GameObject* canvas = GameObject::Create("Canvas");
     canvas->SetLayer(5);
@@ -20,20 +62,46 @@ ArenaHud BuildArenaHud() {
         ui::CreatePanel(canvas, "TouchControl", ui::Inset(0), {.color = {0, 0, 0, 0}});
     hud.touch = touchArea->gameObject()->AddComponent<TouchController>();
 
-    hud.coinText = ui::CreateLabel(
-        canvas, "CoinText", {Anchor::TopRight, {180, 56}, {-24, -24}}, "",
-        {.fontSize = 40, .alignment = TextAnchor::MiddleRight, .color = {1, 0.85f, 0.3f, 1}});
+    ui::Image* flash =
+        ui::CreateImage(canvas, "ScreenFlash", ui::Inset(0), {.color = {0, 0, 0, 0}});
+    hud.flash = flash->gameObject()->AddComponent<ScreenFlash>();
+
+    GameObject* coins = ui::CreateRect(canvas, "Coins", {Anchor::TopRight, {132, 48}, {}});
+    ui::CreateImage(coins, "Back", ui::Inset(0), theme::Pill(theme::kShade, 48));
+    ui::CreateImage(coins, "Icon", {Anchor::Left, {34, 34}, {8, 0}},
+                    theme::Icon("Coin", theme::kGold));
+    hud.coinText = ui::CreateLabel(coins, "CoinText", ui::Inset({46, 0, 16, 0}), "",
+                                   {.fontSize = 30,
+                                    .alignment = TextAnchor::MiddleRight,
+                                    .color = theme::kGold,
+                                    .fontStyle = ui::FontStyle::Bold});
+
     ui::Text* fps = ui::CreateLabel(
-        canvas, "FrameRateCounter", {Anchor::TopLeft, {280, 32}, {16, -16}}, "",
-        {.fontSize = 20, .alignment = TextAnchor::UpperLeft, .color = {0.75f, 1, 0.75f, 0.9f}});
+        canvas, "FrameRateCounter", {Anchor::TopLeft, {150, 26}, {}}, "",
+        {.fontSize = 16, .alignment = TextAnchor::UpperLeft, .color = {0.75f, 1, 0.75f, 0.6f}});
     fps->gameObject()->AddComponent<FrameRateCounter>();
 
-    ui::Image* tutorial =
-        ui::CreateImage(canvas, "TutorialPanel", {Anchor::BottomStretch, {-60, 150}, {0, 40}},
-                        {.color = {0, 0, 0, 0.55f}});
-    ui::CreateLabel(tutorial->gameObject(), "Text", ui::Inset(0),
-                    "Tap twice to shoot when the line lines up.\nHold and drag to run.",
+    GameObject* slot = ui::CreateRect(canvas, "BannerSlot", {Anchor::Top, {236, 52}, {}});
+    ui::Image* back =
+        ui::CreateImage(slot, "Banner", ui::Inset(0), theme::Pill(theme::kPrimary, 52));
+    ui::Text* words = ui::CreateLabel(back->gameObject(), "Text", ui::Inset(0), "",
+                                      {.fontSize = 26, .fontStyle = ui::FontStyle::Bold});
+    hud.banner = slot->AddComponent<TurnBanner>();
+    hud.banner->text.Reset(words);
+    hud.banner->back.Reset(back);
+    hud.banner->touch.Reset(hud.touch);
+
+    ui::Image* tutorial = ui::CreateImage(canvas, "TutorialPanel", {Anchor::Bottom, {470, 84}, {}},
+                                          theme::Panel({0.f, 0.f, 0.f, 0.5f}));
+    ui::CreateLabel(tutorial->gameObject(), "Text", ui::Inset({14, 6, 14, 6}), kTutorial,
                     {.fontSize = 20});
     hud.tutorialPanel = tutorial->gameObject();
+
+    auto* layout = canvas->AddComponent<HudLayout>();
+    layout->camera.Reset(camera);
+    layout->coins.Reset(coins->GetComponent<ui::UIRect>());
+    layout->frameRate.Reset(fps->GetComponent<ui::UIRect>());
+    layout->banner.Reset(slot->GetComponent<ui::UIRect>());
+    layout->tutorial.Reset(tutorial->GetComponent<ui::UIRect>());
     return hud;
 }

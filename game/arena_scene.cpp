@@ -8,6 +8,7 @@
 #include "game/arena_hud.h"
 #include "game/arena_objects.h"
 #include "game/arena_start.h"
+#include "game/effects/arena_effects.h"
 #include "gameplay/app_controller.h"
 #include "gameplay/diamond_controller.h"
 #include "gameplay/layers.h"
@@ -87,9 +88,9 @@ void BuildArena(const ArenaConfig& c) {
     // arena, walls and finish corridor included, fits the screen.
     GameObject* cameraObj = MakeObject("Main Camera", scene->transform());
     cameraObj->SetTag("MainCamera");
-    cameraObj->transform()->SetEulerAngles({62, 0, 0});
+    cameraObj->transform()->SetEulerAngles({55, 0, 0});
     auto* camera = cameraObj->AddComponent<Camera>();
-    camera->fieldOfView = 50;
+    camera->fieldOfView = 40;
     camera->backgroundColor = {0.07f, 0.08f, 0.12f, 1};
     camera->frameBounds = true;
     camera->boundsMin = {f.MinX - t, 0, f.MinZ - t - c.FinishDepth};
@@ -132,6 +133,8 @@ void BuildArena(const ArenaConfig& c) {
 
     GameObject* finish =
         MakeObject("Finish", scene->transform(), {0, h / 2, f.MinZ - t - c.FinishDepth * 0.6f});
+    // Out of the preview's sight, like every trigger in the field.
+    finish->SetLayer(Physics::IgnoreRaycastLayer);
     auto* finishBox = finish->AddComponent<BoxCollider>();
     finishBox->size = {c.GateWidth, h, c.FinishDepth * 0.5f};
     finishBox->isTrigger = true;
@@ -175,7 +178,14 @@ void BuildArena(const ArenaConfig& c) {
     for (int i = 0; i < static_cast<int>(ArenaConfig::kCharacters); ++i)
         players.emplace_back(BuildPlayerCharacter(i, c));
 
-    const ArenaHud hud = BuildArenaHud();
+    const ArenaHud hud = BuildArenaHud(camera);
+    auto* shake = cameraObj->AddComponent<ScreenShake>();
+    auto* effects = GameObject::Create("ArenaEffects")->AddComponent<ArenaEffects>();
+    effects->shake.Reset(shake);
+    effects->flash.Reset(hud.flash);
+    effects->banner.Reset(hud.banner);
+    effects->confettiMin = {f.MinX, 3.5f, f.MinZ - c.FinishDepth};
+    effects->confettiMax = {f.MaxX, 6.5f, (f.MinZ + f.MaxZ) / 2};
 
     // The gameplay frame and the level controller, which starts once the character is chosen.
     GameObject* gameplay = GameObject::Create("GamePlay");
@@ -204,6 +214,7 @@ void BuildArena(const ArenaConfig& c) {
     level->GateAnim.Reset(gateAnim);
     level->gateWall.Reset(gateWall);
     levelComplete->gameManager.Reset(level);
+    hud.banner->level.Reset(level);
 
     auto* start = GameObject::Create("ArenaStart")->AddComponent<ArenaStart>();
     start->Players = players;

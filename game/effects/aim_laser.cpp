@@ -1,0 +1,62 @@
+#include "game/effects/aim_laser.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "gameplay/layers.h"
+#include "gameplay/raycast_reflection.h"
+#include "platform/physics/physics.h"
+
+using namespace engine;
+
+void AimLaser::Start() {
+    ai_.Reset(gameObject()->GetComponentInParent<Ai>());
+    line_.Reset(GetComponent<LineRenderer>());
+}
+
+void AimLaser::LateUpdate() {
+    if (!line_) return;
+    // The leader's turn runs from its stop to aim until its shot returns; the aim is live
+    // until the shot leaves.
+    const bool aiming = ai_ && ai_->bot && ai_->bot->isStopped() && ai_->rotatorAnim &&
+                        ai_->rotatorAnim->enabled() && ai_->enemyBullet &&
+                        !ai_->enemyBullet->gameObject()->activeSelf();
+    if (!aiming) {
+        shown_ = 0;
+        line_->SetEnabled(false);
+        return;
+    }
+    shown_ = std::min(1.f, shown_ + Time::deltaTime() / 0.35f);
+    line_->SetEnabled(true);
+    const glm::vec3 from = ai_->enemyBullet->transform()->position();
+    glm::vec3 dir = ai_->enemyBullet->transform()->forward();
+    dir.y = 0;
+    if (glm::length(dir) < 1e-5f) return;
+    dir = glm::normalize(dir);
+    RaycastHit hit;
+    std::vector<glm::vec3> points{from};
+    if (Physics::Raycast(from, dir, hit, reach, layerMask, QueryTriggerInteraction::Ignore)) {
+        points.push_back(hit.point);
+        points.push_back(hit.point + Reflect(dir, hit.normal) * glance);
+    } else {
+        points.push_back(from + dir * reach);
+    }
+    line_->SetPositions(points);
+    // A slow pulse, so it reads as a live sight rather than part of the arena.
+    const float pulse = 0.75f + 0.25f * std::sin(Time::time() * 9.f);
+    line_->color.a = 0.5f * shown_ * pulse;
+    line_->endColor = glm::vec4(glm::vec3(line_->color), 0.f);
+    line_->glowColor.a = 0.18f * shown_ * pulse;
+}
+
+void AddAimLaser(GameObject* muzzle, const ArenaConfig& c) {
+    GameObject* o = GameObject::Create("AimLaser", muzzle->transform());
+    auto* line = o->AddComponent<LineRenderer>();
+    line->width = c.BulletRadius * 0.6f;
+    line->color = {1.f, 0.25f, 0.2f, 0.5f};
+    line->glowWidth = c.BulletRadius * 1.2f;
+    line->glowColor = {1.f, 0.2f, 0.15f, 0.18f};
+    line->SetEnabled(false);
+    auto* laser = o->AddComponent<AimLaser>();
+    laser->layerMask = (1 << GameLayers::Wall) | (1 << GameLayers::Default);
+}
