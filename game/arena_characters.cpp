@@ -4,6 +4,7 @@
 
 #include "game/arena_objects.h"
 #include "game/effects/aim_laser.h"
+#include "game/effects/aim_line.h"
 #include "game/effects/figure_models.h"
 #include "game/effects/leader_pose.h"
 #include "gameplay/ai.h"
@@ -57,6 +58,34 @@ GameObject* Figure(const std::string& name, const ArenaConfig& c,
     Show(body, std::move(model), c);
     body->AddComponent<Animator>()->SetController(AnimatorControllers::Load("Animation/1"));
     return f;
+}
+
+// The drawn preview: as wide as the bullet, so what it grazes on screen the bullet grazes too,
+// fading towards the end of its reach.
+void AddAimLine(GameObject* muzzle, LineRenderer* preview, const glm::vec3& colour,
+                const ArenaConfig& c) {
+    auto* aim = MakeObject("AimLine", muzzle->transform())->AddComponent<AimLine>();
+    aim->preview.Reset(preview);
+    aim->radius = c.BulletRadius;
+    aim->figureMask = (1 << GameLayers::Figure) | (1 << GameLayers::PlayerBody);
+    auto* path = MakeObject("Path", aim->transform())->AddComponent<LineRenderer>();
+    path->width = c.BulletRadius * 2;
+    path->color = {1, 1, 1, 0.92f};
+    path->endColor = glm::vec4(1, 1, 1, 0.45f);
+    path->glowWidth = c.BulletRadius * 1.2f;
+    path->glowColor = Rgba(glm::mix(colour, glm::vec3(1.f), 0.3f), 0.3f);
+    aim->path.Reset(path);
+    auto* beyond = MakeObject("Beyond", aim->transform())->AddComponent<LineRenderer>();
+    beyond->width = c.BulletRadius;
+    beyond->color = {1, 1, 1, 0.22f};
+    beyond->endColor = glm::vec4(1, 1, 1, 0.f);
+    aim->beyond.Reset(beyond);
+    GameObject* ring = MakeObject("AimTarget", aim->transform());
+    Look(ring, PrimitiveMesh::Ring, {c.FigureRadius * 3.2f, 0, c.FigureRadius * 3.2f},
+         {1, 0.2f, 0.2f, 1});
+    ring->GetComponent<MeshRenderer>()->emission = 0.8f;
+    ring->GetComponent<MeshRenderer>()->SetEnabled(false);
+    aim->marker.Reset(ring->GetComponent<MeshRenderer>());
 }
 
 GameObject* BulletObject(const std::string& name, Transform* muzzle, const ArenaConfig& c,
@@ -117,20 +146,16 @@ GameObject* BuildPlayerCharacter(int index, const ArenaConfig& c) {
     GameObject* muzzle = MakeObject(
         "Muzzle", ch->transform(),
         {0, figures::kGunY * LookScale(c), c.FigureRadius * 1.1f + c.BulletRadius + 0.12f});
-    // As wide as the bullet, so what it grazes on screen the bullet grazes too; it fades
-    // towards the end of its reach.
+    // The preview keeps its points here; AimLine draws them.
     auto* line = muzzle->AddComponent<LineRenderer>();
-    line->width = c.BulletRadius * 2;
-    line->color = {1, 1, 1, 0.9f};
-    line->endColor = glm::vec4(1, 1, 1, 0.35f);
-    line->glowWidth = c.BulletRadius * 1.2f;
-    line->glowColor = Rgba(glm::mix(look.Colour, glm::vec3(1.f), 0.3f), 0.3f);
+    line->color = glm::vec4(0.f);
     auto* preview = muzzle->AddComponent<RaycastReflection>();
     preview->nReflections = c.PreviewReflections;
     preview->distance = c.PreviewDistance;
     // The walls and the solid hurdles: a hurdle made passable leaves the preview's sight.
     preview->layerMask = (1 << GameLayers::Wall) | (1 << GameLayers::Default);
     preview->player.Reset(pc);
+    AddAimLine(muzzle, line, look.Colour, c);
 
     GameObject* bulletObj = BulletObject("Bullet", muzzle->transform(), c, look.Colour);
     auto* bullet = bulletObj->AddComponent<Bullet>();
@@ -164,6 +189,7 @@ GameObject* BuildEnemyLeader(int index, const ArenaConfig& c) {
     turn->AddComponent<LeaderPose>()->aim.Reset(rotator->transform());
     GameObject* body = MakeObject("Body", turn->transform());
     Show(body, figures::EnemyLeader(c.EnemyColour), c);
+    Show(MakeObject("Marker", leader->transform()), figures::LeaderMarker(), c);
     auto* bodyAnim = body->AddComponent<Animator>();
     bodyAnim->SetController(AnimatorControllers::Load("Animation/2"));
     // At the tip of the leader's gun. The bullet rests half a turn round on its muzzle; the

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/effects/aim_line.h"
 #include "gameplay/layers.h"
 #include "gameplay/raycast_reflection.h"
 #include "platform/physics/physics.h"
+#include "platform/render/renderer.h"
 
 using namespace engine;
 
@@ -15,6 +17,7 @@ void AimLaser::Start() {
 }
 
 void AimLaser::LateUpdate() {
+    if (!engine::render::Renderer::AnyLive()) return;  // only the picture needs it
     if (!line_) return;
     // The leader's turn runs from its stop to aim until its shot returns; the aim is live
     // until the shot leaves.
@@ -41,6 +44,12 @@ void AimLaser::LateUpdate() {
     } else {
         points.push_back(from + dir * reach);
     }
+    // A figure in the way takes the shot: the sight ends on it.
+    AimLine::Block block;
+    if (AimLine::FirstFigure(points, radius, figureMask, block)) {
+        points.resize(block.segment + 1);
+        points.push_back(block.point);
+    }
     line_->SetPositions(points);
     // A slow pulse, so it reads as a live sight rather than part of the arena.
     const float pulse = 0.75f + 0.25f * std::sin(Time::time() * 9.f);
@@ -59,4 +68,6 @@ void AddAimLaser(GameObject* muzzle, const ArenaConfig& c) {
     line->SetEnabled(false);
     auto* laser = o->AddComponent<AimLaser>();
     laser->layerMask = (1 << GameLayers::Wall) | (1 << GameLayers::Default);
+    laser->figureMask = (1 << GameLayers::Figure) | (1 << GameLayers::PlayerBody);
+    laser->radius = c.BulletRadius;
 }

@@ -111,7 +111,7 @@ void ArenaEffects::OnFigureHit(GameObject* figure, const glm::vec3& push) {
 void ArenaEffects::OnLeaderLeaves(GameObject* leader) {
     if (!leader) return;
     SpawnFallenFigure(leader, {0, 0, -1}, FallenFigure::Exit::Leave, {1.f, 0.8f, 0.25f, 1.f});
-    if (banner) banner->Show("THE WAY IS OPEN!", {0.95f, 0.72f, 0.2f, 1.f}, 1.6f);
+    if (banner) banner->Show("GATE OPEN!", {0.95f, 0.66f, 0.16f, 1.f}, 1.6f);
 }
 
 void ArenaEffects::OnReachedFinish(GameObject* runner) {
@@ -132,7 +132,7 @@ void ArenaEffects::OnWon() {
 void ArenaEffects::OnLost() {
     if (banner) {
         banner->Finish();
-        banner->Show("YOUR TEAM IS DOWN", {0.75f, 0.12f, 0.14f, 1.f}, 4.f);
+        banner->Show("DEFEATED", {0.75f, 0.12f, 0.14f, 1.f}, 4.f);
     }
     if (flash) flash->Settle({0.35f, 0.02f, 0.04f, 0.45f}, 0.8f);
     if (shake) shake->Jolt(0.8f);

@@ -299,9 +299,13 @@ std::shared_ptr<const MeshModel> EnemyLeader(const vec3& colour) {
         b.Add(PrimitiveMesh::Cone, {0.07f, 0.14f, 0.07f}, {x * 0.38f, 1.12f, 0}, C(kGold), 0.15f,
               {0, 0, -x * 25.f});
     }
-    // Marks the leader on the floor, whoever stands round it.
-    b.Add(PrimitiveMesh::Ring, {1.1f, 0, 1.1f}, {0, 0.02f, 0}, C(kGold), 0.7f);
     return b.Done(0.95f);
+}
+
+std::shared_ptr<const MeshModel> LeaderMarker() {
+    Builder b(kLeaderScale);
+    b.Add(PrimitiveMesh::Ring, {1.15f, 0, 1.15f}, {0, 0.02f, 0}, C(kGold), 0.7f);
+    return b.Done(0);
 }
 
 }  // namespace figures

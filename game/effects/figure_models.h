@@ -17,9 +17,10 @@ std::shared_ptr<const engine::MeshModel> PlayerCharacter(int index, const glm::v
 std::shared_ptr<const engine::MeshModel> TeamMember(int index, const glm::vec3& colour);
 // An enemy soldier: a round helmet with a glowing visor and shoulder plates.
 std::shared_ptr<const engine::MeshModel> EnemySoldier(const glm::vec3& colour);
-// The enemy leader: a head taller, armoured, with a gold crown, a cape, glowing eyes, a heavy
-// gun and a gold ring on the floor around it.
+// The enemy leader: taller, armoured, with a gold crown, a cape, glowing eyes and a heavy gun.
 std::shared_ptr<const engine::MeshModel> EnemyLeader(const glm::vec3& colour);
+// The gold ring on the floor round the leader that marks it among its soldiers.
+std::shared_ptr<const engine::MeshModel> LeaderMarker();
 
 constexpr float kHeight = 1.6f;
 constexpr float kGunY = 0.78f;

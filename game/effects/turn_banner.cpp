@@ -31,7 +31,8 @@ void TurnBanner::Show(const std::string& words, const ui::Color& color, float ho
     words_ = words;
     color_ = color;
     hold_ = hold;
-    age_ = 0;
+    // The outcome of a level is there at once; turns slide in.
+    age_ = finished_ ? kIn : 0;
 }
 
 void TurnBanner::Update() {

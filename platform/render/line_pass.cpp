@@ -124,8 +124,10 @@ void LinePass::Draw(const RenderView& view, const std::vector<LineRenderer*>& li
     };
     for (LineRenderer* line : lines) {
         if (line->positionCount() < 2) continue;
-        const std::vector<glm::vec3> points = line->WorldPositions();
         const glm::vec4 end = line->endColor.value_or(line->color);
+        if (line->color.a <= 0 && end.a <= 0 && (line->glowWidth <= 0 || line->glowColor.a <= 0))
+            continue;  // nothing to see
+        const std::vector<glm::vec3> points = line->WorldPositions();
         if (line->glowWidth > 0) {
             const LineRibbon glow = BuildLineRibbon(
                 points, view.eye,

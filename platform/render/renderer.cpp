@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstddef>
 #include <glm/geometric.hpp>
@@ -261,8 +262,20 @@ struct Renderer::Impl {
     void DrawUI(int width, int height);
 };
 
-Renderer::Renderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
-Renderer::~Renderer() = default;
+namespace {
+std::atomic<int> liveRenderers{0};
+}  // namespace
+
+Renderer::Renderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {
+    ++liveRenderers;
+}
+Renderer::~Renderer() {
+    --liveRenderers;
+}
+
+bool Renderer::AnyLive() {
+    return liveRenderers.load() > 0;
+}
 
 std::unique_ptr<Renderer> Renderer::Create(std::string* error, RenderSettings settings) {
     auto impl = std::make_unique<Impl>();

@@ -25,6 +25,10 @@ class Renderer {
     // Draws one frame into the default framebuffer of this size in pixels.
     void Render(int width, int height);
 
+    // Whether a renderer exists in this process: work that only feeds the picture (a drawn
+    // line worked out from the scene, say) can be skipped when nothing will draw it.
+    static bool AnyLive();
+
   private:
     struct Impl;
     explicit Renderer(std::unique_ptr<Impl> impl);
