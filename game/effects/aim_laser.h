@@ -10,8 +10,8 @@ class AimLaser : public engine::Behaviour {
   public:
     float reach = 40;
     float glance = 2.5f;  // length of the piece drawn past the first bounce
-    int layerMask = 0;   // what the shot bounces off
-    int figureMask = 0;  // the figures a shot can hit
+    int layerMask = 0;    // what the shot bounces off
+    int figureMask = 0;   // the figures a shot can hit
     float radius = 0.18f;
 
     void Start() override;

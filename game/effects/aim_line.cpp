@@ -52,8 +52,8 @@ void AimLine::LateUpdate() {
     const std::vector<glm::vec3> points = preview->WorldPositions();
     Block block;
     const bool blocked = FirstFigure(points, radius, figureMask, block);
-    std::vector<glm::vec3> near(points.begin(), points.begin() + (blocked ? block.segment + 1
-                                                                          : points.size()));
+    std::vector<glm::vec3> near(points.begin(),
+                                points.begin() + (blocked ? block.segment + 1 : points.size()));
     std::vector<glm::vec3> far;
     if (blocked) {
         near.push_back(block.point);
@@ -76,7 +76,8 @@ void AimLine::LateUpdate() {
             glm::vec3 at = block.figure->transform()->position();
             at.y = 0.03f;
             marker->transform()->SetPosition(at);
-            marker->color = ours ? glm::vec4(1.f, 0.65f, 0.1f, 1.f) : glm::vec4(1.f, 0.2f, 0.2f, 1.f);
+            marker->color =
+                ours ? glm::vec4(1.f, 0.65f, 0.1f, 1.f) : glm::vec4(1.f, 0.2f, 0.2f, 1.f);
         }
     }
 }

@@ -4,19 +4,28 @@
 
 using namespace engine;
 
+void BulletTrail::Start() {
+    Trail();
+}
+
+TrailRenderer* BulletTrail::Trail() {
+    if (!trail_) trail_.Reset(GetComponent<TrailRenderer>());
+    return trail_.Get();
+}
+
 void BulletTrail::Restart() {
-    auto* trail = GetComponent<TrailRenderer>();
+    TrailRenderer* trail = Trail();
     if (!trail || !bullet) return;
     trail->Clear();
     trail->AddPoint(bullet->transform()->position());
 }
 
 void BulletTrail::Corner(const glm::vec3& point) {
-    if (auto* trail = GetComponent<TrailRenderer>()) trail->AddPoint(point);
+    if (TrailRenderer* trail = Trail()) trail->AddPoint(point);
 }
 
 void BulletTrail::LateUpdate() {
-    auto* trail = GetComponent<TrailRenderer>();
+    TrailRenderer* trail = trail_.Get();
     if (trail && bullet && bullet->activeInHierarchy())
         trail->AddPoint(bullet->transform()->position());
 }

@@ -9,5 +9,10 @@ class BulletTrail : public engine::Behaviour {
 
     void Restart();                       // a new shot leaves the muzzle
     void Corner(const glm::vec3& point);  // the bullet bounced here
+    void Start() override;
     void LateUpdate() override;
+
+  private:
+    engine::TrailRenderer* Trail();
+    engine::Ref<engine::TrailRenderer> trail_;
 };

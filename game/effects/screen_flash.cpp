@@ -22,9 +22,13 @@ void ScreenFlash::Settle(const ui::Color& color, float seconds) {
     settle_ = true;
 }
 
+void ScreenFlash::Start() {
+    image_.Reset(GetComponent<ui::Image>());
+}
+
 void ScreenFlash::Update() {
-    auto* image = GetComponent<ui::Image>();
-    if (!image) return;
+    ui::Image* image = image_.Get();
+    if (!image || elapsed_ > duration_ + 1.f) return;  // long over: nothing changes
     elapsed_ += Time::unscaledDeltaTime();
     const float t = std::clamp(elapsed_ / duration_, 0.f, 1.f);
     const float share = settle_ ? t : (1.f - t) * (1.f - t);

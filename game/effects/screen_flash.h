@@ -9,9 +9,11 @@ class ScreenFlash : public engine::Behaviour {
     void Flash(const engine::ui::Color& color, float seconds);
     // Fades the colour in over `seconds` and keeps it.
     void Settle(const engine::ui::Color& color, float seconds);
+    void Start() override;
     void Update() override;
 
   private:
+    engine::Ref<engine::ui::Image> image_;
     engine::ui::Color color_{0.f};
     float duration_ = 0, elapsed_ = 0;
     bool settle_ = false;

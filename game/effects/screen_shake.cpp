@@ -12,9 +12,13 @@ void ScreenShake::Jolt(float amount) {
     trauma_ = std::clamp(trauma_ + amount, 0.f, 1.f);
 }
 
+void ScreenShake::Start() {
+    camera_.Reset(GetComponent<Camera>());
+}
+
 void ScreenShake::LateUpdate() {
-    auto* camera = GetComponent<Camera>();
-    if (!camera) return;
+    Camera* camera = camera_.Get();
+    if (!camera || (trauma_ <= 0 && camera->shake == glm::vec2(0.f))) return;
     const float dt = Time::deltaTime();
     trauma_ = std::max(0.f, trauma_ - recovery * dt);
     phase_ += dt;

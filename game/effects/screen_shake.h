@@ -10,9 +10,11 @@ class ScreenShake : public engine::Behaviour {
 
     void Jolt(float amount);  // 0..1, added to the trauma, which stays within 0..1
     float trauma() const { return trauma_; }
+    void Start() override;
     void LateUpdate() override;
 
   private:
+    engine::Ref<engine::Camera> camera_;
     float trauma_ = 0;
     float phase_ = 0;
 };

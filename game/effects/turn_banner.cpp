@@ -19,9 +19,10 @@ void TurnBanner::Start() {
 TurnBanner::Turn TurnBanner::Current() const {
     if (!level || level->EnemyTeamSize <= 0 || level->gameIsWin || level->gameIsLoose)
         return Turn::None;
-    if (GameObject* leader = level->EnemyLeader(); leader && leader->activeInHierarchy())
-        if (auto* ai = leader->GetComponent<Ai>(); ai && ai->bot && ai->bot->isStopped())
-            return Turn::Enemy;
+    GameObject* leader = level->EnemyLeader();
+    if (leader && (!ai_ || ai_->gameObject() != leader)) ai_.Reset(leader->GetComponent<Ai>());
+    if (leader && leader->activeInHierarchy() && ai_ && ai_->bot && ai_->bot->isStopped())
+        return Turn::Enemy;
     PlayerController* pc = touch ? touch->player.Get() : nullptr;
     if (pc && pc->isPlayerTurn && !pc->isFiring) return Turn::Player;
     return Turn::None;

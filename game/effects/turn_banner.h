@@ -4,6 +4,7 @@
 // stays a moment and fades.
 #include <string>
 
+#include "gameplay/ai.h"
 #include "gameplay/app_controller.h"
 #include "gameplay/touch_controller.h"
 #include "platform/ui/graphics.h"
@@ -31,6 +32,7 @@ class TurnBanner : public engine::Behaviour {
     void Update() override;
 
   private:
+    mutable engine::Ref<Ai> ai_;
     Turn last_ = Turn::None;
     float age_ = -1, hold_ = 0;
     bool finished_ = false;

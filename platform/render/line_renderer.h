@@ -6,11 +6,11 @@
 #include <optional>
 #include <vector>
 
-#include "platform/core/component.h"
+#include "platform/render/drawn_component.h"
 
 namespace engine {
 
-class LineRenderer : public Behaviour {
+class LineRenderer : public DrawnComponent {
   public:
     float width = 0.1f;  // world units
     glm::vec4 color{1.f};

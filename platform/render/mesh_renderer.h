@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/core/component.h"
+#include "platform/render/drawn_component.h"
 
 namespace engine {
 
@@ -33,7 +33,7 @@ struct MeshModel {
     float shadowSize = 0;
 };
 
-class MeshRenderer : public Behaviour {
+class MeshRenderer : public DrawnComponent {
   public:
     PrimitiveMesh mesh = PrimitiveMesh::Box;
     glm::vec3 size{1.f};    // local extents of the primitive, before the transform's scale

@@ -169,16 +169,19 @@ SceneContents Collect() {
     for (const auto& o : Engine::Current().Objects()) {
         if (o->IsDestroyed() || !o->activeInHierarchy()) continue;
         for (const auto& component : o->components()) {
-            auto* b = dynamic_cast<Behaviour*>(component.get());
-            if (!b || b->IsDestroyed() || !b->enabled()) continue;
-            if (auto* m = dynamic_cast<MeshRenderer*>(b))
-                c.meshes.push_back(m);
-            else if (auto* l = dynamic_cast<LineRenderer*>(b))
-                c.lines.push_back(l);
-            else if (auto* t = dynamic_cast<TrailRenderer*>(b))
-                c.trails.push_back(t);
-            else if (auto* p = dynamic_cast<ParticleSystem*>(b))
+            Component* x = component.get();
+            if (x->IsDestroyed()) continue;
+            if (auto* d = dynamic_cast<DrawnComponent*>(x)) {
+                if (!d->enabled()) continue;
+                if (auto* m = dynamic_cast<MeshRenderer*>(d))
+                    c.meshes.push_back(m);
+                else if (auto* l = dynamic_cast<LineRenderer*>(d))
+                    c.lines.push_back(l);
+                else if (auto* t = dynamic_cast<TrailRenderer*>(d))
+                    c.trails.push_back(t);
+            } else if (auto* p = dynamic_cast<ParticleSystem*>(x); p && p->enabled()) {
                 c.particles.push_back(p);
+            }
         }
     }
     return c;

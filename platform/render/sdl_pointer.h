@@ -2,10 +2,10 @@
 // Turns SDL mouse and touch events into the primary pointer's events. The left mouse button
 // and the first finger down are the primary pointer; SDL's top-left window coordinates become
 // the UI's bottom-left pixel coordinates of the drawable.
+#include <SDL_events.h>
+
 #include <cstdint>
 #include <optional>
-
-#include <SDL_events.h>
 
 #include "platform/ui/pointer_source.h"
 

@@ -7,11 +7,11 @@
 #include <glm/vec4.hpp>
 #include <vector>
 
-#include "platform/core/component.h"
+#include "platform/render/drawn_component.h"
 
 namespace engine {
 
-class TrailRenderer : public Behaviour {
+class TrailRenderer : public DrawnComponent {
   public:
     float time = 0.2f;            // how long a point stays, in seconds of game time
     float width = 0.2f;           // at the newest point, world units

@@ -20,7 +20,8 @@ SDL_Window* CreateGlWindow(const WindowSettings& s, int samples) {
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
-    return SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, s.width, s.height,
+    return SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                            s.width, s.height,
                             SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
 }
 
@@ -47,11 +48,12 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
     w->window_ = CreateGlWindow(settings, 0);
     if (w->window_) w->context_ = SDL_GL_CreateContext(w->window_);
     if (!w->window_) return fail(std::string("cannot create a window (") + SDL_GetError() + ")");
-    if (!w->context_) return fail(std::string("no OpenGL 3.3 core context (") + SDL_GetError() + ")");
+    if (!w->context_)
+        return fail(std::string("no OpenGL 3.3 core context (") + SDL_GetError() + ")");
     SDL_GL_MakeCurrent(w->window_, w->context_);
     const char* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    const bool software =
-        r && (std::strstr(r, "llvmpipe") || std::strstr(r, "softpipe") || std::strstr(r, "SwiftShader"));
+    const bool software = r && (std::strstr(r, "llvmpipe") || std::strstr(r, "softpipe") ||
+                                std::strstr(r, "SwiftShader"));
     if (!software) {
         SDL_Window* smooth = CreateGlWindow(settings, 4);
         SDL_GLContext context = smooth ? SDL_GL_CreateContext(smooth) : nullptr;
