@@ -14,38 +14,41 @@ namespace {
 
 // Share of the view kept clear of the arena for the HUD: left, bottom, right, top.
 constexpr glm::vec4 kPortraitInsets{0.f, 0.11f, 0.f, 0.1f};
-constexpr glm::vec4 kLandscapeInsets{0.31f, 0.f, 0.31f, 0.02f};
+constexpr glm::vec4 kLandscapeInsets{0.27f, 0.f, 0.27f, 0.02f};
 
 // What the two taps and the drag do, as the touch area works them.
 constexpr const char* kTutorial =
-    "Tap once to get ready, tap again to fire\n"
-    "along the line. Hold and drag to run.";
+    "Tap to get ready, tap again to fire along the line.\n"
+    "Hold and drag to run.";
 
 }  // namespace
 
-void HudLayout::Start() {
+void ArenaLayout::Start() {
     Update();
 }
 
-void HudLayout::Update() {
+void ArenaLayout::Update() {
     const bool wide = Screen::width() > Screen::height();
     if (applied_ && wide == landscape_) return;
     Apply(wide);
 }
 
-void HudLayout::Apply(bool wide) {
+void ArenaLayout::Apply(bool wide) {
     landscape_ = wide;
     applied_ = true;
-    if (camera) camera->frameInsets = wide ? kLandscapeInsets : kPortraitInsets;
+    if (camera) {
+        camera->frameInsets = wide ? kLandscapeInsets : kPortraitInsets;
+        camera->transform()->SetEulerAngles({wide ? landscapePitch : portraitPitch, 0, 0});
+    }
     if (coins) coins->Place(Anchor::TopRight, {132, 48}, {-16, -16});
     if (frameRate) frameRate->Place(Anchor::TopLeft, {150, 26}, {14, -14});
     if (wide) {
         // The side bands: the banner over the tutorial, both left of the arena.
-        if (banner) banner->Place(Anchor::Left, {270, 58}, {24, 70});
-        if (tutorial) tutorial->Place(Anchor::Left, {270, 112}, {24, -40});
+        if (banner) banner->Place(Anchor::Left, {236, 56}, {16, 70});
+        if (tutorial) tutorial->Place(Anchor::Left, {236, 150}, {16, -50});
     } else {
         if (banner) banner->Place(Anchor::Top, {236, 52}, {0, -14});
-        if (tutorial) tutorial->Place(Anchor::Bottom, {470, 84}, {0, 12});
+        if (tutorial) tutorial->Place(Anchor::Bottom, {504, 76}, {0, 14});
     }
 }
 
@@ -91,13 +94,13 @@ ArenaHud BuildArenaHud(Camera* camera) {
     hud.banner->back.Reset(back);
     hud.banner->touch.Reset(hud.touch);
 
-    ui::Image* tutorial = ui::CreateImage(canvas, "TutorialPanel", {Anchor::Bottom, {470, 84}, {}},
+    ui::Image* tutorial = ui::CreateImage(canvas, "TutorialPanel", {Anchor::Bottom, {504, 76}, {}},
                                           theme::Panel({0.f, 0.f, 0.f, 0.5f}));
-    ui::CreateLabel(tutorial->gameObject(), "Text", ui::Inset({14, 6, 14, 6}), kTutorial,
-                    {.fontSize = 20});
+    ui::CreateLabel(tutorial->gameObject(), "Text", ui::Inset({12, 6, 12, 6}), kTutorial,
+                    {.fontSize = 18});
     hud.tutorialPanel = tutorial->gameObject();
 
-    auto* layout = canvas->AddComponent<HudLayout>();
+    auto* layout = canvas->AddComponent<ArenaLayout>();
     layout->camera.Reset(camera);
     layout->coins.Reset(coins->GetComponent<ui::UIRect>());
     layout->frameRate.Reset(fps->GetComponent<ui::UIRect>());

@@ -21,10 +21,12 @@ struct ArenaHud {
 };
 
 // Places the HUD for the window's orientation and keeps the arena in the camera's view clear of
-// it; follows the window when it turns.
-class HudLayout : public engine::Behaviour {
+// it; a landscape screen also looks at the arena from lower down, which shortens it to fill the
+// height. Follows the window when it turns.
+class ArenaLayout : public engine::Behaviour {
   public:
     engine::Ref<engine::Camera> camera;
+    float portraitPitch = 55, landscapePitch = 50;  // degrees down from the horizon
     engine::Ref<engine::ui::UIRect> coins, frameRate, banner, tutorial;
 
     bool landscape() const { return landscape_; }

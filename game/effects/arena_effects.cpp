@@ -126,7 +126,6 @@ void ArenaEffects::OnWon() {
         banner->Finish();
         banner->Show("VICTORY!", {1.f, 0.78f, 0.22f, 1.f}, 3.f);
     }
-    if (flash) flash->Flash({1.f, 0.95f, 0.7f, 0.35f}, 0.6f);
 }
 
 void ArenaEffects::OnLost() {
@@ -134,6 +133,6 @@ void ArenaEffects::OnLost() {
         banner->Finish();
         banner->Show("DEFEATED", {0.75f, 0.12f, 0.14f, 1.f}, 4.f);
     }
-    if (flash) flash->Settle({0.35f, 0.02f, 0.04f, 0.45f}, 0.8f);
+    if (flash) flash->Settle({0.45f, 0.02f, 0.05f, 0.55f}, 0.8f);
     if (shake) shake->Jolt(0.8f);
 }

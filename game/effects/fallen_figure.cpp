@@ -21,6 +21,10 @@ float EaseIn(float t) {
     t = std::clamp(t, 0.f, 1.f);
     return t * t;
 }
+float Smooth(float t) {
+    t = std::clamp(t, 0.f, 1.f);
+    return t * t * (3.f - 2.f * t);
+}
 
 }  // namespace
 
@@ -43,11 +47,11 @@ void FallenFigure::Update() {
 void FallenFigure::Fall(float t) {
     auto* look = GetComponent<MeshRenderer>();
     // Knocked back with a little hop, toppling away from the shot about its feet.
-    const glm::vec3 slide = push * (1.1f * EaseOut(t / 0.35f));
-    const float hop = 0.3f * std::sin(3.14159f * std::clamp(t / 0.3f, 0.f, 1.f));
+    const glm::vec3 slide = push * (1.4f * EaseOut(t / 0.3f));
+    const float hop = 0.35f * std::sin(3.14159f * std::clamp(t / 0.25f, 0.f, 1.f));
     transform()->SetPosition(start_ + slide + glm::vec3(0, hop, 0));
     const glm::vec3 axis = glm::cross(glm::vec3(0, 1, 0), push);
-    const float angle = glm::radians(86.f) * EaseIn(t / 0.4f);
+    const float angle = glm::radians(86.f) * Smooth(t / 0.32f);
     if (glm::length(axis) > 1e-5f)
         transform()->SetRotation(glm::angleAxis(angle, glm::normalize(axis)) * turn_);
     if (look) look->flash = std::max(0.f, 1.f - t / 0.14f);
@@ -70,6 +74,9 @@ void FallenFigure::Fall(float t) {
 
 void FallenFigure::Leave(float t) {
     auto* look = GetComponent<MeshRenderer>();
+    // It stands a moment first, so the hit that cost it its team is seen before it goes.
+    t -= kLeaveDelay;
+    if (t < 0) return;
     const float crouch = 0.25f;
     if (t < crouch) {
         // Gathers itself: squashes down, glowing.
@@ -78,7 +85,7 @@ void FallenFigure::Leave(float t) {
                                    glm::vec3(1.f + 0.12f * k, 1.f - 0.2f * k, 1.f + 0.12f * k));
         if (look) look->flash = 0.5f * k;
     } else {
-        const float u = std::clamp((t - crouch) / (kLeaveSeconds - crouch), 0.f, 1.f);
+        const float u = std::clamp((t - crouch) / (kLeaveSeconds - kLeaveDelay - crouch), 0.f, 1.f);
         const float rise = 4.5f * EaseOut(u) * (1.f - 0.3f * u);
         transform()->SetPosition(start_ + glm::vec3(0, rise, 0) - push * (2.5f * u));
         transform()->SetRotation(
@@ -86,7 +93,7 @@ void FallenFigure::Leave(float t) {
         transform()->SetLocalScale(scale_ * std::max(1.f - 0.8f * u, 0.05f));
         if (look) look->flash = 0.6f * u;
     }
-    if (t >= kLeaveSeconds && !burst_) {
+    if (t >= kLeaveSeconds - kLeaveDelay && !burst_) {
         burst_ = true;
         bursts::Puff(transform()->position(), {0.9f, 0.85f, 1.f, 0.6f}, 14, 0.7f);
         bursts::Sparks(transform()->position(), burstColor, 24, 6);

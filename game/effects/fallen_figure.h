@@ -17,7 +17,8 @@ class FallenFigure : public engine::Behaviour {
 
     // Seconds from the hit until the copy is gone.
     static constexpr float kFallSeconds = 1.25f;
-    static constexpr float kLeaveSeconds = 1.3f;
+    static constexpr float kLeaveSeconds = 1.8f;
+    static constexpr float kLeaveDelay = 0.5f;
 
     void Start() override;
     void Update() override;

@@ -31,6 +31,7 @@ void ScreenFlash::Update() {
     if (!image || elapsed_ > duration_ + 1.f) return;  // long over: nothing changes
     elapsed_ += Time::unscaledDeltaTime();
     const float t = std::clamp(elapsed_ / duration_, 0.f, 1.f);
-    const float share = settle_ ? t : (1.f - t) * (1.f - t);
+    // A lasting colour comes in at once at half strength, then deepens.
+    const float share = settle_ ? 0.5f + 0.5f * t : (1.f - t) * (1.f - t);
     image->color = {glm::vec3(color_), color_.a * share};
 }

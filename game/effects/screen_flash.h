@@ -7,7 +7,8 @@ class ScreenFlash : public engine::Behaviour {
   public:
     // Shows the colour at its alpha and fades it out over `seconds`.
     void Flash(const engine::ui::Color& color, float seconds);
-    // Fades the colour in over `seconds` and keeps it.
+    // Shows the colour at half its alpha at once, deepens it to its alpha over `seconds` and
+    // keeps it.
     void Settle(const engine::ui::Color& color, float seconds);
     void Start() override;
     void Update() override;
