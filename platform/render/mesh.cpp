@@ -5,6 +5,8 @@
 #include <glm/ext/matrix_transform.hpp>
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <glm/mat3x3.hpp>
+#include <glm/matrix.hpp>
 
 namespace engine::render {
 namespace {
@@ -232,6 +234,27 @@ MeshData MakePrimitive(PrimitiveMesh mesh) {
             return MakeRing();
     }
     return MakeBox();
+}
+
+ModelData BakeModel(const MeshModel& model) {
+    ModelData out;
+    for (const MeshPart& part : model.parts) {
+        const MeshData mesh = part.mesh == PrimitiveMesh::Capsule
+                                  ? MakeCapsule(CapsuleAspect(part.size))
+                                  : MakePrimitive(part.mesh);
+        const glm::mat4 m = PrimitiveMatrix(part.mesh, part.size, part.offset, part.rotation);
+        const glm::mat3 n = glm::transpose(glm::inverse(glm::mat3(m)));
+        const uint32_t base = static_cast<uint32_t>(out.vertices.size());
+        for (const MeshVertex& v : mesh.vertices) {
+            const glm::vec3 normal = n * v.normal;
+            const float len = glm::length(normal);
+            out.vertices.push_back({glm::vec3(m * glm::vec4(v.position, 1.f)),
+                                    len > 1e-8f ? normal / len : v.normal, part.color,
+                                    part.emission});
+        }
+        for (uint32_t i : mesh.indices) out.indices.push_back(base + i);
+    }
+    return out;
 }
 
 float CapsuleAspect(const glm::vec3& size) {

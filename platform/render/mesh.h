@@ -43,6 +43,21 @@ MeshData MakeRing(float inner = 0.5f, int slices = 32);
 // is lit flat, facet by facet.
 MeshData MakeFaceted(const MeshData& smooth);
 
+// A model baked into one mesh: every part's primitive placed, turned and scaled into the
+// model's space, its normals turned with it, each vertex carrying its part's colour and glow,
+// so that the whole model is drawn at once.
+struct ModelVertex {
+    glm::vec3 position;
+    glm::vec3 normal;
+    glm::vec4 color;
+    float emission;
+};
+struct ModelData {
+    std::vector<ModelVertex> vertices;
+    std::vector<uint32_t> indices;
+};
+ModelData BakeModel(const MeshModel& model);
+
 // The height-to-width ratio of the capsule that a renderer of this size needs.
 float CapsuleAspect(const glm::vec3& size);
 // Maps the unit primitive onto the renderer's offset and size, in the object's local space.

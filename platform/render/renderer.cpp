@@ -39,13 +39,20 @@ namespace {
 const char* kLitVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
+// Per vertex in a baked model; plain primitives leave them at white and no glow.
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aEmission;
 uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat3 uNormalMatrix;
 out vec3 vNormal;
 out vec3 vWorld;
 out vec3 vLocal;
+out vec4 vColor;
+out float vEmission;
 void main() {
+    vColor = aColor;
+    vEmission = aEmission;
     vec4 world = uModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
     vLocal = aPosition;
@@ -58,6 +65,8 @@ const char* kLitFragment = R"(#version 330 core
 in vec3 vNormal;
 in vec3 vWorld;
 in vec3 vLocal;
+in vec4 vColor;
+in float vEmission;
 uniform vec4 uColor;
 uniform float uEmission;
 uniform float uFlash;
@@ -72,6 +81,8 @@ void main() {
         fragColor = vec4(uColor.rgb, uColor.a * (1.0 - smoothstep(0.35, 1.0, r)));
         return;
     }
+    vec4 base = uColor * vColor;
+    float glow = clamp(max(uEmission, vEmission), 0.0, 1.0);
     vec3 n = normalize(vNormal);
     vec3 l = -normalize(uLightDir);
     float diffuse = max(dot(n, l), 0.0);
@@ -81,9 +92,9 @@ void main() {
     vec3 h = normalize(v + l);
     float specular = pow(max(dot(n, h), 0.0), 40.0) * 0.22;
     float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.18;
-    vec3 lit = uColor.rgb * (ambient + diffuse * vec3(0.78, 0.75, 0.70)) + vec3(specular + rim);
-    vec3 shown = mix(lit, uColor.rgb, clamp(uEmission, 0.0, 1.0));
-    fragColor = vec4(mix(shown, vec3(1.0), clamp(uFlash, 0.0, 1.0)), uColor.a);
+    vec3 lit = base.rgb * (ambient + diffuse * vec3(0.78, 0.75, 0.70)) + vec3(specular + rim);
+    vec3 shown = mix(lit, base.rgb, glow);
+    fragColor = vec4(mix(shown, vec3(1.0), clamp(uFlash, 0.0, 1.0)), base.a);
 }
 )";
 
@@ -135,6 +146,36 @@ GpuMesh Upload(const MeshData& m) {
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
                           reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
+    glBindVertexArray(0);
+    g.count = static_cast<GLsizei>(m.indices.size());
+    return g;
+}
+
+GpuMesh Upload(const ModelData& m) {
+    GpuMesh g;
+    glGenVertexArrays(1, &g.vao);
+    glBindVertexArray(g.vao);
+    glGenBuffers(1, &g.vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.vertices.size() * sizeof(ModelVertex)),
+                 m.vertices.data(), GL_STATIC_DRAW);
+    glGenBuffers(1, &g.ebo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(m.indices.size() * sizeof(uint32_t)), m.indices.data(),
+                 GL_STATIC_DRAW);
+    const GLsizei stride = sizeof(ModelVertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(ModelVertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(ModelVertex, color)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(ModelVertex, emission)));
     glBindVertexArray(0);
     g.count = static_cast<GLsizei>(m.indices.size());
     return g;
@@ -203,6 +244,12 @@ struct Renderer::Impl {
     GLint uiScreen = -1, uiTexture = -1;
     GpuMesh box, sphere, cylinder, plane, cone, lowSphere, ring;
     std::map<int, GpuMesh> capsules;  // by height-to-width ratio, in twentieths
+    // Baked models, by the model they were baked from; dropped once it is gone.
+    struct BakedModel {
+        std::weak_ptr<const MeshModel> source;
+        GpuMesh mesh;
+    };
+    std::map<const MeshModel*, BakedModel> models;
     std::unique_ptr<LinePass> lines;
     std::unique_ptr<ParticlePass> particles;
     GLuint uiVao = 0, uiVbo = 0;
@@ -215,6 +262,7 @@ struct Renderer::Impl {
         particles.reset();
         for (GpuMesh* g : {&box, &sphere, &cylinder, &plane, &cone, &lowSphere, &ring}) Release(*g);
         for (auto& [_, g] : capsules) Release(g);
+        for (auto& [_, m] : models) Release(m.mesh);
         if (uiVao) glDeleteVertexArrays(1, &uiVao);
         if (uiVbo) glDeleteBuffers(1, &uiVbo);
         if (lit) glDeleteProgram(lit);
@@ -247,6 +295,29 @@ struct Renderer::Impl {
             }
         }
         return &box;
+    }
+
+    const GpuMesh* ModelFor(const std::shared_ptr<const MeshModel>& model) {
+        auto it = models.find(model.get());
+        if (it != models.end() && it->second.source.lock() != model) {
+            Release(it->second.mesh);  // an old model's address, taken by a new one
+            models.erase(it);
+            it = models.end();
+        }
+        if (it == models.end())
+            it = models.emplace(model.get(), BakedModel{model, Upload(BakeModel(*model))}).first;
+        return &it->second.mesh;
+    }
+
+    void DropGoneModels() {
+        for (auto it = models.begin(); it != models.end();) {
+            if (it->second.source.expired()) {
+                Release(it->second.mesh);
+                it = models.erase(it);
+            } else {
+                ++it;
+            }
+        }
     }
 
     void Draw(const DrawCall& d, bool shadow = false) {
@@ -373,18 +444,13 @@ void Renderer::Impl::DrawScene(int width, int height) {
         const glm::mat4 world = r->transform()->localToWorldMatrix();
         if (r->model) {
             const glm::vec3 origin(world[3]);
-            const float depth = glm::dot(origin - eye, forward);
-            const bool seeThrough = r->color.a < 0.999f;
-            for (const MeshPart& part : r->model->parts) {
-                DrawCall d{
-                    MeshFor(part.mesh, part.size),
-                    world * PrimitiveMatrix(part.mesh, part.size, part.offset, part.rotation),
-                    part.color * r->color,
-                    std::max(part.emission, r->emission),
-                    depth,
-                    r->flash};
-                (seeThrough || d.color.a < 0.999f ? clear : opaque).push_back(d);
-            }
+            DrawCall d{ModelFor(r->model),
+                       world,
+                       r->color,
+                       r->emission,
+                       glm::dot(origin - eye, forward),
+                       r->flash};
+            (r->color.a < 0.999f ? clear : opaque).push_back(d);
             if (settings.groundShadows && r->model->shadowSize > 0 && r->color.a > 0.5f) {
                 const glm::vec3 scale = r->transform()->lossyScale();
                 shadowAt(origin, r->model->shadowSize * std::max(scale.x, scale.z));
@@ -406,7 +472,10 @@ void Renderer::Impl::DrawScene(int width, int height) {
         }
     }
 
+    DropGoneModels();
     glUseProgram(lit);
+    glVertexAttrib4f(2, 1, 1, 1, 1);
+    glVertexAttrib1f(3, 0);
     glUniformMatrix4fv(litLoc.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
     const glm::vec3 light = glm::normalize(settings.lightDirection);
     glUniform3fv(litLoc.lightDir, 1, glm::value_ptr(light));
