@@ -1,5 +1,7 @@
 #include "game/arena_hud.h"
 
+#include <algorithm>
+
 #include "game/screens/ui_theme.h"
 #include "platform/render/frame_rate_counter.h"
 #include "platform/ui/screen.h"
@@ -28,9 +30,10 @@ void ArenaLayout::Start() {
 }
 
 void ArenaLayout::Update() {
-    const bool wide = Screen::width() > Screen::height();
-    if (applied_ && wide == landscape_) return;
-    Apply(wide);
+    const glm::ivec2 screen(Screen::width(), Screen::height());
+    if (applied_ && screen == screen_) return;
+    screen_ = screen;
+    Apply(screen.x > screen.y);
 }
 
 void ArenaLayout::Apply(bool wide) {
@@ -40,15 +43,22 @@ void ArenaLayout::Apply(bool wide) {
         camera->frameInsets = wide ? kLandscapeInsets : kPortraitInsets;
         camera->transform()->SetEulerAngles({wide ? landscapePitch : portraitPitch, 0, 0});
     }
-    if (coins) coins->Place(Anchor::TopRight, {132, 48}, {-16, -16});
-    if (frameRate) frameRate->Place(Anchor::TopLeft, {150, 26}, {14, -14});
+    const glm::vec2 units = canvas ? canvas->size() : glm::vec2(screen_);
+    constexpr float kMargin = 14, kCoins = 132, kBanner = 236;
+    if (coins) coins->Place(Anchor::TopRight, {kCoins, 48}, {-kMargin, -kMargin});
+    if (frameRate) frameRate->Place(Anchor::TopLeft, {110, 20}, {10, -8});
     if (wide) {
         // The side bands: the banner over the tutorial, both left of the arena.
-        if (banner) banner->Place(Anchor::Left, {236, 56}, {16, 70});
-        if (tutorial) tutorial->Place(Anchor::Left, {236, 150}, {16, -50});
+        const float band = std::min(kBanner, units.x * kLandscapeInsets.x - 2 * kMargin);
+        if (banner) banner->Place(Anchor::Left, {band, 56}, {kMargin, 70});
+        if (tutorial) tutorial->Place(Anchor::Left, {band, 150}, {kMargin, -50});
     } else {
-        if (banner) banner->Place(Anchor::Top, {236, 52}, {0, -14});
-        if (tutorial) tutorial->Place(Anchor::Bottom, {504, 76}, {0, 14});
+        // The top band: centred when it clears the coins, else to the left under the frame rate.
+        const bool centred = units.x >= kBanner + 2 * (kCoins + 2 * kMargin);
+        if (banner)
+            banner->Place(centred ? Anchor::Top : Anchor::TopLeft, {kBanner, 52},
+                          centred ? glm::vec2(0, -kMargin) : glm::vec2(kMargin, -32));
+        if (tutorial) tutorial->Place(Anchor::BottomStretch, {-2 * kMargin, 76}, {0, kMargin});
     }
 }
 
@@ -81,7 +91,7 @@ ArenaHud BuildArenaHud(Camera* camera) {
 
     ui::Text* fps = ui::CreateLabel(
         canvas, "FrameRateCounter", {Anchor::TopLeft, {150, 26}, {}}, "",
-        {.fontSize = 16, .alignment = TextAnchor::UpperLeft, .color = {0.75f, 1, 0.75f, 0.6f}});
+        {.fontSize = 14, .alignment = TextAnchor::UpperLeft, .color = {0.75f, 1, 0.75f, 0.6f}});
     fps->gameObject()->AddComponent<FrameRateCounter>();
 
     GameObject* slot = ui::CreateRect(canvas, "BannerSlot", {Anchor::Top, {236, 52}, {}});
@@ -102,6 +112,7 @@ ArenaHud BuildArenaHud(Camera* camera) {
 
     auto* layout = canvas->AddComponent<ArenaLayout>();
     layout->camera.Reset(camera);
+    layout->canvas.Reset(canvas->GetComponent<ui::Canvas>());
     layout->coins.Reset(coins->GetComponent<ui::UIRect>());
     layout->frameRate.Reset(fps->GetComponent<ui::UIRect>());
     layout->banner.Reset(slot->GetComponent<ui::UIRect>());

@@ -4,11 +4,14 @@
 // tutorial panel. In portrait they sit in bands above and below the arena, in landscape at its
 // sides; the camera keeps the arena out of those bands, so nothing covers the team, the gate or
 // the finish.
+#include <glm/vec2.hpp>
+
 #include "game/effects/screen_flash.h"
 #include "game/effects/turn_banner.h"
 #include "gameplay/touch_controller.h"
 #include "platform/core/game_object.h"
 #include "platform/render/camera.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/graphics.h"
 #include "platform/ui/ui_rect.h"
 
@@ -27,6 +30,7 @@ class ArenaLayout : public engine::Behaviour {
   public:
     engine::Ref<engine::Camera> camera;
     float portraitPitch = 55, landscapePitch = 50;  // degrees down from the horizon
+    engine::Ref<engine::ui::Canvas> canvas;
     engine::Ref<engine::ui::UIRect> coins, frameRate, banner, tutorial;
 
     bool landscape() const { return landscape_; }
@@ -35,6 +39,7 @@ class ArenaLayout : public engine::Behaviour {
 
   private:
     void Apply(bool landscape);
+    glm::ivec2 screen_{0};
     bool landscape_ = false;
     bool applied_ = false;
 };

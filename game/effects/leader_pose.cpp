@@ -3,8 +3,6 @@
 #include <cmath>
 #include <glm/gtc/quaternion.hpp>
 
-#include "platform/render/renderer.h"
-
 using namespace engine;
 
 void LeaderPose::Start() {
@@ -12,7 +10,6 @@ void LeaderPose::Start() {
 }
 
 void LeaderPose::LateUpdate() {
-    if (!engine::render::Renderer::AnyLive()) return;  // only the picture needs it
     const bool onItsTurn = ai_ && ai_->bot && ai_->bot->isStopped();
     const glm::quat target = onItsTurn && aim ? aim->localRotation() : glm::quat(1, 0, 0, 0);
     const float t = 1.f - std::exp(-turnRate * Time::deltaTime());

@@ -200,7 +200,9 @@ MeshData MakeFaceted(const MeshData& smooth) {
         const glm::vec3 c = smooth.vertices[smooth.indices[t + 2]].position;
         glm::vec3 n = glm::cross(b - a, c - a);
         const float len = glm::length(n);
-        n = len > 1e-12f ? n / len : smooth.vertices[smooth.indices[t]].normal;
+        // A sliver at a pole covers nothing and has no face of its own.
+        if (len <= 1e-5f * glm::length(b - a) * glm::length(c - a)) continue;
+        n /= len;
         // Face it the way the smooth normals point, whatever the winding.
         const glm::vec3 hint = smooth.vertices[smooth.indices[t]].normal +
                                smooth.vertices[smooth.indices[t + 1]].normal +

@@ -40,7 +40,7 @@ MeshData MakeIcoSphere(int subdivisions = 1);
 // A flat band in the XZ plane, facing +Y: outer diameter 1, inner diameter `inner`.
 MeshData MakeRing(float inner = 0.5f, int slices = 32);
 // The same surface with each triangle given its own vertices and its face's normal, so that it
-// is lit flat, facet by facet.
+// is lit flat, facet by facet. Triangles without area are left out.
 MeshData MakeFaceted(const MeshData& smooth);
 
 // A model baked into one mesh: every part's primitive placed, turned and scaled into the
