@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/effects/coin_counter.h"
 #include "game/screens/ui_theme.h"
 #include "platform/render/frame_rate_counter.h"
 #include "platform/ui/screen.h"
@@ -44,9 +45,9 @@ void ArenaLayout::Apply(bool wide) {
         camera->transform()->SetEulerAngles({wide ? landscapePitch : portraitPitch, 0, 0});
     }
     const glm::vec2 units = canvas ? canvas->size() : glm::vec2(screen_);
-    constexpr float kMargin = 14, kCoins = 132, kBanner = 236;
+    constexpr float kMargin = 12, kCoins = 120, kBanner = 236;
     if (coins) coins->Place(Anchor::TopRight, {kCoins, 48}, {-kMargin, -kMargin});
-    if (frameRate) frameRate->Place(Anchor::TopLeft, {110, 20}, {10, -8});
+    if (frameRate) frameRate->Place(Anchor::TopLeft, {140, 18}, {8, -6});
     if (wide) {
         // The side bands: the banner over the tutorial, both left of the arena.
         const float band = std::min(kBanner, units.x * kLandscapeInsets.x - 2 * kMargin);
@@ -79,7 +80,7 @@ ArenaHud BuildArenaHud(Camera* camera) {
         ui::CreateImage(canvas, "ScreenFlash", ui::Inset(0), {.color = {0, 0, 0, 0}});
     hud.flash = flash->gameObject()->AddComponent<ScreenFlash>();
 
-    GameObject* coins = ui::CreateRect(canvas, "Coins", {Anchor::TopRight, {132, 48}, {}});
+    GameObject* coins = ui::CreateRect(canvas, "Coins", {Anchor::TopRight, {120, 48}, {}});
     ui::CreateImage(coins, "Back", ui::Inset(0), theme::Pill(theme::kShade, 48));
     ui::CreateImage(coins, "Icon", {Anchor::Left, {34, 34}, {8, 0}},
                     theme::Icon("Coin", theme::kGold));
@@ -88,10 +89,11 @@ ArenaHud BuildArenaHud(Camera* camera) {
                                     .alignment = TextAnchor::MiddleRight,
                                     .color = theme::kGold,
                                     .fontStyle = ui::FontStyle::Bold});
+    hud.coinText->gameObject()->AddComponent<CoinCounter>();
 
     ui::Text* fps = ui::CreateLabel(
-        canvas, "FrameRateCounter", {Anchor::TopLeft, {150, 26}, {}}, "",
-        {.fontSize = 14, .alignment = TextAnchor::UpperLeft, .color = {0.75f, 1, 0.75f, 0.6f}});
+        canvas, "FrameRateCounter", {Anchor::TopLeft, {140, 18}, {}}, "",
+        {.fontSize = 12, .alignment = TextAnchor::UpperLeft, .color = {0.75f, 1, 0.75f, 0.6f}});
     fps->gameObject()->AddComponent<FrameRateCounter>();
 
     GameObject* slot = ui::CreateRect(canvas, "BannerSlot", {Anchor::Top, {236, 52}, {}});

@@ -115,6 +115,19 @@ INSTANTIATE_TEST_SUITE_P(
                     SoundCase{"loss", 2, 1, true, &Lumo_SFXController::LevelFailed}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(ArenaEffectsTest, TheCoinCountCountsUpToTheBalanceWon) {
+    SaveData::Instance->Coins = 35;
+    Load();
+    EXPECT_EQ(level->coinTxt->text, "35");
+    level->GameWin();
+    Step(6);
+    const int midway = std::stoi(level->coinTxt->text);
+    EXPECT_GT(midway, 35);
+    EXPECT_LT(midway, 55) << "it jumped instead of counting";
+    StepSeconds(1);
+    EXPECT_EQ(level->coinTxt->text, "55");
+}
+
 TEST_F(ArenaEffectsTest, TheBannerNamesWhoseTurnItIs) {
     SaveData::Instance->EnemyTeamSize = 4;
     Load();
