@@ -45,7 +45,7 @@ void ArenaLayout::Apply(bool wide) {
         camera->transform()->SetEulerAngles({wide ? landscapePitch : portraitPitch, 0, 0});
     }
     const glm::vec2 units = canvas ? canvas->size() : glm::vec2(screen_);
-    constexpr float kMargin = 12, kCoins = 120, kBanner = 236;
+    constexpr float kMargin = 12, kCoins = 132, kBanner = 220;
     if (coins) coins->Place(Anchor::TopRight, {kCoins, 48}, {-kMargin, -kMargin});
     if (frameRate) frameRate->Place(Anchor::TopLeft, {140, 18}, {8, -6});
     if (wide) {
@@ -80,12 +80,12 @@ ArenaHud BuildArenaHud(Camera* camera) {
         ui::CreateImage(canvas, "ScreenFlash", ui::Inset(0), {.color = {0, 0, 0, 0}});
     hud.flash = flash->gameObject()->AddComponent<ScreenFlash>();
 
-    GameObject* coins = ui::CreateRect(canvas, "Coins", {Anchor::TopRight, {120, 48}, {}});
+    GameObject* coins = ui::CreateRect(canvas, "Coins", {Anchor::TopRight, {132, 48}, {}});
     ui::CreateImage(coins, "Back", ui::Inset(0), theme::Pill(theme::kShade, 48));
     ui::CreateImage(coins, "Icon", {Anchor::Left, {34, 34}, {8, 0}},
                     theme::Icon("Coin", theme::kGold));
-    hud.coinText = ui::CreateLabel(coins, "CoinText", ui::Inset({46, 0, 16, 0}), "",
-                                   {.fontSize = 30,
+    hud.coinText = ui::CreateLabel(coins, "CoinText", ui::Inset({42, 0, 10, 0}), "",
+                                   {.fontSize = 28,
                                     .alignment = TextAnchor::MiddleRight,
                                     .color = theme::kGold,
                                     .fontStyle = ui::FontStyle::Bold});
@@ -96,7 +96,7 @@ ArenaHud BuildArenaHud(Camera* camera) {
         {.fontSize = 12, .alignment = TextAnchor::UpperLeft, .color = {0.75f, 1, 0.75f, 0.6f}});
     fps->gameObject()->AddComponent<FrameRateCounter>();
 
-    GameObject* slot = ui::CreateRect(canvas, "BannerSlot", {Anchor::Top, {236, 52}, {}});
+    GameObject* slot = ui::CreateRect(canvas, "BannerSlot", {Anchor::Top, {220, 52}, {}});
     ui::Image* back =
         ui::CreateImage(slot, "Banner", ui::Inset(0), theme::Pill(theme::kPrimary, 52));
     ui::Text* words = ui::CreateLabel(back->gameObject(), "Text", ui::Inset(0), "",

@@ -35,5 +35,5 @@ void CoinCounter::Update() {
     const float t = std::clamp(elapsed_ / std::max(countSeconds, 1e-3f), 0.f, 1.f);
     shown_ = static_cast<int>(std::lround(from_ + (to_ - from_) * t));
     text_->text = std::to_string(shown_);
-    text_->fontSize = baseSize_ + static_cast<int>(std::lround(8.f * std::sin(3.14159f * t)));
+    text_->fontSize = baseSize_ + static_cast<int>(std::lround(4.f * std::sin(3.14159f * t)));
 }
