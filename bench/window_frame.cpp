@@ -1,7 +1,9 @@
 // Window-mode cost of the arena at 540×960: median, 95th-percentile and longest frame time
-// (unpaced, vsync off: engine step + draw + swap), beside the same figures for an empty window
-// that only clears and presents, measured in the same run; time from start to the first
-// presented frame; peak memory. Needs a display: run under `xvfb-run -a -s "-screen 0 540x960x24"`.
+// (unpaced, vsync off: engine step + draw + swap) of the first level's opening ("arena"), of a
+// level with nine enemies and four hurdles that the bot plays, with its shots, hits and falls
+// ("play"), and of an empty window that only clears and presents ("empty"), all measured in the
+// same run; time from start to the first presented frame; peak memory. Needs a display: run
+// under `xvfb-run -a -s "-screen 0 540x960x24"`.
 #include <epoxy/gl.h>
 #include <sys/resource.h>
 
@@ -13,7 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "game/autoplay.h"
 #include "game/scenes.h"
+#include "kit/save/save_data.h"
 #include "platform/core/core.h"
 #include "platform/data/data_directory.h"
 #include "platform/net/http_client.h"
@@ -79,7 +83,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     double firstFrameMs = 0;
-    Stats arena, empty;
+    Stats arena, play, empty;
+    int playEnemies = 0, playStanding = 0;
     {
         engine::Engine eng;
         net::HttpClient::Instance().SetWaitForReplies(false);
@@ -87,6 +92,23 @@ int main(int argc, char** argv) {
         eng.LoadSceneNow("GamePlay");
         arena = Measure(
             *window, frames, [&] { eng.Step(1.0 / 60.0); }, &firstFrameMs, start);
+    }
+    {
+        engine::Engine eng;
+        net::HttpClient::Instance().SetWaitForReplies(false);
+        auto save = std::make_shared<Quillmark::Lumora::Generic::SaveData>();
+        save->EnemyTeamSize = 9;
+        save->numberOfHurdels = 4;
+        save->Level = 2;
+        Quillmark::Lumora::Generic::SaveData::Instance = save;
+        eng.AddSystem(engine::Phase::Render, [&] { window->Render(); });
+        eng.LoadSceneNow("GamePlay");
+        engine::GameObject::Create("Autoplay")->AddComponent<Autoplay>();
+        play = Measure(*window, frames, [&] { eng.Step(1.0 / 60.0); });
+        playEnemies =
+            static_cast<int>(engine::GameObject::Find("EnemyTeam")->transform()->childCount());
+        for (auto* t : engine::GameObject::Find("EnemyTeam")->transform()->children())
+            playStanding += t->gameObject()->activeSelf();
     }
     {
         // The floor under every frame: the same window cleared and presented, nothing drawn.
@@ -101,6 +123,8 @@ int main(int argc, char** argv) {
     getrusage(RUSAGE_SELF, &usage);
     std::printf("window_frame %dx%d, %d frames each\n", window->width(), window->height(), frames);
     Print("arena", arena);
+    Print("play", play);
+    std::printf("         (%d enemies, %d still standing at the end)\n", playEnemies, playStanding);
     Print("empty", empty);
     std::printf("  first frame        %.1f ms after start\n", firstFrameMs);
     std::printf("  peak memory        %.1f MiB\n", static_cast<double>(usage.ru_maxrss) / 1024.0);
