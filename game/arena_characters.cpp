@@ -192,11 +192,13 @@ GameObject* BuildEnemyLeader(int index, const ArenaConfig& c) {
     Show(MakeObject("Marker", leader->transform()), figures::LeaderMarker(), c);
     auto* bodyAnim = body->AddComponent<Animator>();
     bodyAnim->SetController(AnimatorControllers::Load("Animation/2"));
-    // At the tip of the leader's gun. The bullet rests half a turn round on its muzzle; the
-    // muzzle is turned likewise, so the shot leaves towards the player's side.
+    // Just clear of the leader's capsule, inside the end of its gun (only the height is drawn:
+    // the shot starts where it always did). The bullet rests half a turn round on its muzzle;
+    // the muzzle is turned likewise, so the shot leaves towards the player's side.
     const float scale = figures::kLeaderScale * LookScale(c);
-    GameObject* muzzle = MakeObject("Muzzle", rotator->transform(),
-                                    glm::vec3(0, figures::kGunY, figures::kTip) * scale);
+    GameObject* muzzle =
+        MakeObject("Muzzle", rotator->transform(),
+                   {0, figures::kGunY * scale, c.FigureRadius * 1.2f + c.BulletRadius + 0.12f});
     muzzle->transform()->SetLocalRotation(Transform::Euler({0, 180, 0}));
     GameObject* bulletObj = BulletObject("EnemyBullet", muzzle->transform(), c, c.EnemyColour);
     bulletObj->transform()->SetLocalRotation(Transform::Euler({0, 180, 0}));
