@@ -81,6 +81,7 @@ struct Build {
     vec3 suit, trim, skin;
     vec3 legs = kDark;
     Gun gun = Gun::Standard;
+    float tip = kTip;  // where the gun ends, ahead of the figure
     vec3 gunColour = kMetal;
     vec3 glow{1.f, 0.9f, 0.5f};  // the gun's tip
     bool eyes = true;
@@ -110,7 +111,7 @@ void Body(Builder& b, const Build& f) {
                   f.eyeGlow);
 
     // Both hands on the gun, held at the hip with its tip over the figure's muzzle.
-    const vec3 grip(0, kGunY - 0.03f, kTip - 0.42f);
+    const vec3 grip(0, kGunY - 0.03f, f.tip - 0.42f);
     const vec4 sleeve = C(Shade(f.suit, 0.85f));
     for (float side : {-1.f, 1.f}) {
         const vec3 shoulder(side * (w / 2 + 0.05f), 0.97f, 0);
@@ -124,25 +125,26 @@ void Body(Builder& b, const Build& f) {
     const vec4 tip = C(f.glow);
     // A barrel along +Z of this diameter and length, ending at the tip, with a glowing end.
     auto barrel = [&](float x, float diameter, float length, float glow) {
-        b.Add(PrimitiveMesh::Cylinder, {diameter, length, diameter}, {x, kGunY, kTip - length / 2},
+        b.Add(PrimitiveMesh::Cylinder, {diameter, length, diameter}, {x, kGunY, f.tip - length / 2},
               dark, 0, {90, 0, 0});
         b.Add(PrimitiveMesh::Cylinder, {diameter * 0.8f, 0.02f, diameter * 0.8f},
-              {x, kGunY, kTip - 0.005f}, tip, glow, {90, 0, 0});
+              {x, kGunY, f.tip - 0.005f}, tip, glow, {90, 0, 0});
     };
     auto body = [&](const vec3& size, float back, const vec4& colour) {
-        b.Add(PrimitiveMesh::Box, size, {0, kGunY, kTip - back - size.z / 2}, colour);
+        b.Add(PrimitiveMesh::Box, size, {0, kGunY, f.tip - back - size.z / 2}, colour);
     };
     switch (f.gun) {
         case Gun::Blaster:
             body({0.17f, 0.19f, 0.32f}, 0.16f, metal);
-            b.Add(PrimitiveMesh::Box, {0.18f, 0.05f, 0.2f}, {0, kGunY + 0.11f, kTip - 0.3f},
+            b.Add(PrimitiveMesh::Box, {0.18f, 0.05f, 0.2f}, {0, kGunY + 0.11f, f.tip - 0.3f},
                   C(f.trim), 0.3f);
             barrel(0, 0.11f, 0.18f, 0.9f);
             break;
         case Gun::Rifle:
             body({0.08f, 0.11f, 0.5f}, 0.2f, metal);
-            b.Add(PrimitiveMesh::Box, {0.07f, 0.15f, 0.09f}, {0, kGunY - 0.09f, kTip - 0.5f}, dark);
-            b.Add(PrimitiveMesh::Cylinder, {0.06f, 0.2f, 0.06f}, {0, kGunY + 0.09f, kTip - 0.4f},
+            b.Add(PrimitiveMesh::Box, {0.07f, 0.15f, 0.09f}, {0, kGunY - 0.09f, f.tip - 0.5f},
+                  dark);
+            b.Add(PrimitiveMesh::Cylinder, {0.06f, 0.2f, 0.06f}, {0, kGunY + 0.09f, f.tip - 0.4f},
                   C(f.trim), 0.4f, {90, 0, 0});
             barrel(0, 0.05f, 0.24f, 0.9f);
             break;
@@ -156,7 +158,7 @@ void Body(Builder& b, const Build& f) {
             break;
         case Gun::Heavy:
             body({0.18f, 0.2f, 0.4f}, 0.2f, metal);
-            b.Add(PrimitiveMesh::Box, {0.2f, 0.06f, 0.28f}, {0, kGunY + 0.12f, kTip - 0.36f},
+            b.Add(PrimitiveMesh::Box, {0.2f, 0.06f, 0.28f}, {0, kGunY + 0.12f, f.tip - 0.36f},
                   C(kGold), 0.3f);
             barrel(0, 0.12f, 0.22f, 1.f);
             break;
@@ -278,6 +280,7 @@ std::shared_ptr<const MeshModel> EnemyLeader(const vec3& colour) {
     f.legs = {0.12f, 0.08f, 0.12f};
     f.shoulders = 0.54f;
     f.gun = Gun::Heavy;
+    f.tip = kLeaderTip;
     f.gunColour = {0.22f, 0.2f, 0.26f};
     f.glow = {1.f, 0.35f, 0.25f};
     f.eyeColour = {1.f, 0.9f, 0.2f};

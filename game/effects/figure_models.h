@@ -25,6 +25,8 @@ std::shared_ptr<const engine::MeshModel> LeaderMarker();
 constexpr float kHeight = 1.6f;
 constexpr float kGunY = 0.78f;
 constexpr float kTip = 0.62f;
+// The leader's heavy gun is held closer: at its size it would otherwise reach past its muzzle.
+constexpr float kLeaderTip = 0.55f;
 // How much larger than an ordinary figure the leader is drawn.
 constexpr float kLeaderScale = 1.18f;
 
