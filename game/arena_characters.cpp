@@ -60,14 +60,18 @@ GameObject* Figure(const std::string& name, const ArenaConfig& c,
     return f;
 }
 
-// The drawn preview: as wide as the bullet, so what it grazes on screen the bullet grazes too,
-// fading towards the end of its reach.
+// The drawn shot: as wide as the bullet, so what it grazes on screen the bullet grazes too,
+// fading towards its end.
 void AddAimLine(GameObject* muzzle, LineRenderer* preview, const glm::vec3& colour,
                 const ArenaConfig& c) {
     auto* aim = MakeObject("AimLine", muzzle->transform())->AddComponent<AimLine>();
     aim->preview.Reset(preview);
     aim->radius = c.BulletRadius;
-    aim->figureMask = (1 << GameLayers::Figure) | (1 << GameLayers::PlayerBody);
+    aim->budget = c.BulletPower;
+    aim->reach = c.PreviewDistance;
+    aim->wallMask = 1 << GameLayers::Wall;
+    aim->roundMask =
+        (1 << GameLayers::Default) | (1 << GameLayers::Figure) | (1 << GameLayers::PlayerBody);
     auto* path = MakeObject("Path", aim->transform())->AddComponent<LineRenderer>();
     path->width = c.BulletRadius * 2;
     path->color = {1, 1, 1, 0.92f};
@@ -75,11 +79,6 @@ void AddAimLine(GameObject* muzzle, LineRenderer* preview, const glm::vec3& colo
     path->glowWidth = c.BulletRadius * 1.2f;
     path->glowColor = Rgba(glm::mix(colour, glm::vec3(1.f), 0.3f), 0.3f);
     aim->path.Reset(path);
-    auto* beyond = MakeObject("Beyond", aim->transform())->AddComponent<LineRenderer>();
-    beyond->width = c.BulletRadius;
-    beyond->color = {1, 1, 1, 0.22f};
-    beyond->endColor = glm::vec4(1, 1, 1, 0.f);
-    aim->beyond.Reset(beyond);
     GameObject* ring = MakeObject("AimTarget", aim->transform());
     Look(ring, PrimitiveMesh::Ring, {c.FigureRadius * 3.2f, 0, c.FigureRadius * 3.2f},
          {1, 0.2f, 0.2f, 1});
@@ -100,7 +99,7 @@ GameObject* BulletObject(const std::string& name, Transform* muzzle, const Arena
     sphere->radius = c.BulletRadius;
     sphere->sharedMaterial = Bouncy();
     // Drawn larger than it collides, so a shot is easy to follow on a phone.
-    Look(b, PrimitiveMesh::Sphere, glm::vec3(c.BulletRadius * 4),
+    Look(b, PrimitiveMesh::Sphere, glm::vec3(c.BulletRadius * 3),
          Rgba(glm::mix(colour, glm::vec3(1.f), 0.35f)));
     b->GetComponent<MeshRenderer>()->emission = 1;
     return b;

@@ -5,7 +5,6 @@
 
 #include "game/effects/aim_line.h"
 #include "gameplay/layers.h"
-#include "gameplay/raycast_reflection.h"
 #include "platform/physics/physics.h"
 #include "platform/render/renderer.h"
 
@@ -36,19 +35,15 @@ void AimLaser::LateUpdate() {
     dir.y = 0;
     if (glm::length(dir) < 1e-5f) return;
     dir = glm::normalize(dir);
-    RaycastHit hit;
-    std::vector<glm::vec3> points{from};
-    if (Physics::Raycast(from, dir, hit, reach, layerMask, QueryTriggerInteraction::Ignore)) {
-        points.push_back(hit.point);
-        points.push_back(hit.point + Reflect(dir, hit.normal) * glance);
-    } else {
-        points.push_back(from + dir * reach);
-    }
-    // A figure in the way takes the shot: the sight ends on it.
-    AimLine::Block block;
-    if (AimLine::FirstFigure(points, radius, figureMask, block)) {
-        points.resize(block.segment + 1);
-        points.push_back(block.point);
+    // Its first leg to a wall, hurdle or figure, and the start of the glance off it.
+    AimLine::Trace trace =
+        AimLine::Follow(from, dir, radius, 2, reach, layerMask, AimLine::RoundsOn(figureMask));
+    std::vector<glm::vec3>& points = trace.points;
+    if (points.size() > 3) points.resize(3);
+    if (points.size() == 3) {
+        const glm::vec3 leg = points[2] - points[1];
+        const float length = glm::length(leg);
+        if (length > glance) points[2] = points[1] + leg / length * glance;
     }
     line_->SetPositions(points);
     // A slow pulse, so it reads as a live sight rather than part of the arena.
@@ -67,7 +62,8 @@ void AddAimLaser(GameObject* muzzle, const ArenaConfig& c) {
     line->glowColor = {1.f, 0.2f, 0.15f, 0.18f};
     line->SetEnabled(false);
     auto* laser = o->AddComponent<AimLaser>();
-    laser->layerMask = (1 << GameLayers::Wall) | (1 << GameLayers::Default);
-    laser->figureMask = (1 << GameLayers::Figure) | (1 << GameLayers::PlayerBody);
+    laser->layerMask = 1 << GameLayers::Wall;
+    laser->figureMask =
+        (1 << GameLayers::Default) | (1 << GameLayers::Figure) | (1 << GameLayers::PlayerBody);
     laser->radius = c.BulletRadius;
 }

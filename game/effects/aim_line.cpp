@@ -1,5 +1,6 @@
 #include "game/effects/aim_line.h"
 
+#include <cmath>
 #include <glm/geometric.hpp>
 
 #include "gameplay/layers.h"
@@ -9,71 +10,111 @@
 
 using namespace engine;
 
-bool AimLine::FirstFigure(const std::vector<glm::vec3>& points, float radius, int mask,
-                          Block& block) {
-    for (size_t i = 0; i + 1 < points.size(); ++i) {
-        glm::vec3 d = points[i + 1] - points[i];
-        d.y = 0;
-        const float length = glm::length(d);
-        if (length < 1e-5f) continue;
-        d /= length;
-        // The bullet's middle and both its sides.
-        const glm::vec3 side = glm::normalize(glm::cross(glm::vec3(0, 1, 0), d)) * radius;
-        float best = length + radius;
-        bool found = false;
-        for (const glm::vec3& off : {glm::vec3(0.f), side, -side}) {
-            RaycastHit hit;
-            if (Physics::Raycast(points[i] + off, d, hit, best, mask,
-                                 QueryTriggerInteraction::Ignore) &&
-                hit.distance < best) {
-                best = hit.distance;
-                found = true;
-                block.figure = hit.collider ? hit.collider->gameObject() : nullptr;
+namespace {
+
+glm::vec3 Flat(glm::vec3 v) {
+    v.y = 0;
+    return v;
+}
+
+// How far along d (unit, flat) a ball of radius r from p first touches a circle; < 0 if never.
+float Touch(const glm::vec3& p, const glm::vec3& d, float r, const AimLine::Round& c) {
+    const glm::vec3 m = Flat(p - c.centre);
+    const float reach = c.radius + r;
+    const float outside = glm::dot(m, m) - reach * reach;
+    if (outside <= 0) return -1;  // already against it: the bullet left it behind
+    const float b = glm::dot(m, d);
+    const float disc = b * b - outside;
+    if (b >= 0 || disc < 0) return -1;
+    return -b - std::sqrt(disc);
+}
+
+bool Ends(GameObject* o) {
+    return o->CompareTag(GameTags::Enemy) || o->CompareTag(GameTags::PlayerTeam) ||
+           o->CompareTag(GameTags::Player);
+}
+
+}  // namespace
+
+AimLine::Trace AimLine::Follow(const glm::vec3& from, const glm::vec3& direction, float radius,
+                               int budget, float reach, int wallMask,
+                               const std::vector<Round>& rounds) {
+    Trace out;
+    glm::vec3 p = from;
+    glm::vec3 d = Flat(direction);
+    out.points.push_back(p);
+    if (glm::length(d) < 1e-6f) return out;
+    d = glm::normalize(d);
+    int left = budget;
+    // Free turns (off the leader) are bounded too, so a trace never runs on for ever.
+    for (int leg = 0; leg < budget + 8 && left > 0; ++leg) {
+        float best = reach;
+        glm::vec3 normal(0.f);
+        const Round* round = nullptr;
+        RaycastHit hit;
+        if (Physics::Raycast(p, d, hit, reach, wallMask, QueryTriggerInteraction::Ignore)) {
+            // The ball meets the face a radius before its centre would.
+            const glm::vec3 n = glm::normalize(Flat(hit.normal));
+            const float facing = std::abs(glm::dot(d, n));
+            best = std::max(0.f, hit.distance - (facing > 1e-3f ? radius / facing : 0.f));
+            normal = n;
+        }
+        for (const Round& c : rounds) {
+            const float t = Touch(p, d, radius, c);
+            if (t >= 0 && t < best) {
+                best = t;
+                round = &c;
             }
         }
-        if (found) {
-            block.segment = i;
-            block.point = points[i] + d * best;
-            return true;
+        const glm::vec3 at = p + d * best;
+        out.points.push_back(at);
+        if (round) {
+            if (round->object && Ends(round->object)) {
+                out.end = round->object;
+                return out;
+            }
+            normal = glm::normalize(Flat(at - round->centre));
+            // Only what is tagged to bounce spends the budget; the leader turns it for free.
+            if (round->object && round->object->CompareTag(GameTags::Bounce)) --left;
+        } else if (glm::length(normal) > 0) {
+            --left;
+        } else {
+            return out;  // nothing in reach
         }
+        d = glm::normalize(d - 2.f * glm::dot(d, normal) * normal);
+        p = at + normal * 1e-3f;
     }
-    return false;
+    return out;
+}
+
+std::vector<AimLine::Round> AimLine::RoundsOn(int mask) {
+    std::vector<Round> out;
+    for (CapsuleCollider* c : FindObjectsOfType<CapsuleCollider>()) {
+        GameObject* o = c->gameObject();
+        if (!c->enabled() || c->isTrigger || !(mask & (1 << o->layer()))) continue;
+        const glm::vec3 scale = c->transform()->lossyScale();
+        out.push_back({c->transform()->TransformPoint(c->center),
+                       c->radius * std::max(std::abs(scale.x), std::abs(scale.z)), o});
+    }
+    return out;
 }
 
 void AimLine::LateUpdate() {
-    if (!engine::render::Renderer::AnyLive()) return;  // only the picture needs it
-    const bool shown = preview && preview->enabled() && preview->positionCount() >= 2;
+    if (!render::Renderer::AnyLive()) return;  // only the picture needs it
+    const bool shown = preview && preview->enabled();
+    if (path) path->SetEnabled(shown);
     if (!shown) {
-        if (path) path->SetEnabled(false);
-        if (beyond) beyond->SetEnabled(false);
         if (marker) marker->SetEnabled(false);
         return;
     }
-    const std::vector<glm::vec3> points = preview->WorldPositions();
-    Block block;
-    const bool blocked = FirstFigure(points, radius, figureMask, block);
-    std::vector<glm::vec3> near(points.begin(),
-                                points.begin() + (blocked ? block.segment + 1 : points.size()));
-    std::vector<glm::vec3> far;
-    if (blocked) {
-        near.push_back(block.point);
-        far.push_back(block.point);
-        far.insert(far.end(), points.begin() + block.segment + 1, points.end());
-    }
-    if (path) {
-        path->SetEnabled(true);
-        path->SetPositions(near);
-    }
-    if (beyond) {
-        beyond->SetEnabled(blocked);
-        beyond->SetPositions(far);
-    }
+    const Trace trace = Follow(transform()->position(), transform()->forward(), radius, budget,
+                               reach, wallMask, RoundsOn(roundMask));
+    if (path) path->SetPositions(trace.points);
     if (marker) {
-        marker->SetEnabled(blocked && block.figure);
-        if (blocked && block.figure) {
-            const bool ours = block.figure->CompareTag(GameTags::PlayerTeam) ||
-                              block.figure->CompareTag(GameTags::Player);
-            glm::vec3 at = block.figure->transform()->position();
+        marker->SetEnabled(trace.end != nullptr);
+        if (trace.end) {
+            const bool ours = !trace.end->CompareTag(GameTags::Enemy);
+            glm::vec3 at = trace.end->transform()->position();
             at.y = 0.03f;
             marker->transform()->SetPosition(at);
             marker->color =

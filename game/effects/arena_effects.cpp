@@ -84,8 +84,9 @@ void ArenaEffects::OnShot(GameObject* bullet) {
     glm::vec3 ahead = bullet->transform()->forward();
     ahead.y = 0;
     const glm::vec4 glow = GlowOf(bullet);
-    SpawnFlare(at + ahead * 0.15f, glow, 0.25f, 0.9f, 0.09f);
-    bursts::Sparks(at, glow, 10, 5, ahead * 4.f);
+    // A white-hot flash at the gun's mouth, sparks thrown forward in the bullet's colour.
+    SpawnFlare(at + ahead * 0.2f, {1.f, 0.96f, 0.8f, 1.f}, 0.35f, 1.2f, 0.1f);
+    bursts::Sparks(at, glow, 14, 6, ahead * 5.f);
     if (shake) shake->Jolt(0.12f);
 }
 

@@ -1,8 +1,10 @@
 // What the player is shown of a shot before it leaves: the preview bounces off walls and solid
-// hurdles only, and the drawn line stops at the first figure the bullet would touch.
+// hurdles only; the drawn shot is the path the bullet itself takes, to the first figure it
+// would touch.
 #include "game/effects/aim_line.h"
 #include "gameplay/arena_fixture.h"
 #include "gameplay/raycast_reflection.h"
+#include "gameplay/shot_feedback.h"
 #include "platform/physics/physics.h"
 
 using namespace engine;
@@ -17,6 +19,13 @@ class ArenaAimTest : public ArenaTest {
         root->gameObject()->GetComponent<Animator>()->SetEnabled(false);
         root->SetRotation(glm::quat(1, 0, 0, 0));
         Step();
+    }
+    AimLine* Aim() const { return FindObjectOfType<AimLine>(); }
+    // The drawn shot as it stands: from the muzzle along the aim.
+    AimLine::Trace Trace() const {
+        AimLine* a = Aim();
+        return AimLine::Follow(a->transform()->position(), a->transform()->forward(), a->radius,
+                               a->budget, a->reach, a->wallMask, AimLine::RoundsOn(a->roundMask));
     }
     LineRenderer* PreviewLine() const {
         return FindObjectOfType<RaycastReflection>()->GetComponent<LineRenderer>();
@@ -50,43 +59,76 @@ TEST_F(ArenaAimTest, ThePreviewBouncesOffASolidHurdleAndPassesOneMadePassable) {
     EXPECT_NEAR(PreviewLine()->GetPosition(1).z, -0.45f, 0.05f);
 }
 
-TEST_F(ArenaAimTest, AFigureInTheWayEndsTheDrawnLineButNotThePreview) {
+TEST_F(ArenaAimTest, AFigureInTheWayEndsTheDrawnShotButNotThePreview) {
     Load();
     AimStraight();
     GameObject* enemy = Children("EnemyTeam").front();
     Place(enemy, {0, 0, 5});
     // The preview still runs to the back wall: figures are out of its sight.
     EXPECT_GT(PreviewLine()->GetPosition(1).z, 13.9f);
-    auto* aim = FindObjectOfType<AimLine>();
-    ASSERT_NE(aim, nullptr);
-    AimLine::Block block;
-    ASSERT_TRUE(
-        AimLine::FirstFigure(PreviewLine()->WorldPositions(), aim->radius, aim->figureMask, block));
-    EXPECT_EQ(block.figure, enemy);
-    EXPECT_EQ(block.segment, 0u);
-    EXPECT_NEAR(block.point.z, 5 - 0.42f, 0.05f);
+    const AimLine::Trace t = Trace();
+    EXPECT_EQ(t.end, enemy);
+    ASSERT_EQ(t.points.size(), 2u);
+    EXPECT_NEAR(t.points[1].z, 5 - 0.42f - Aim()->radius, 0.02f) << "where the ball touches it";
 }
 
-// The bullet is as wide as its radius on each side of the line: a figure off the line by less
-// than its own radius plus the bullet's is still hit.
-TEST_F(ArenaAimTest, TheLineAllowsForTheBulletsWidth) {
+// The bullet is as wide as its radius on each side of its path: a figure off the line by less
+// than its own radius and the bullet's is still hit.
+TEST_F(ArenaAimTest, TheDrawnShotAllowsForTheBulletsWidth) {
     Load();
     AimStraight();
     GameObject* enemy = Children("EnemyTeam").front();
-    auto* aim = FindObjectOfType<AimLine>();
-    const float reach = 0.42f + aim->radius;
+    const float reach = 0.42f + Aim()->radius;
     struct Case {
         float offset;
         bool hit;
     };
-    for (const Case c :
-         {Case{0, true}, Case{0.5f, true}, Case{-0.5f, true}, Case{reach + 0.1f, false}}) {
+    for (const Case c : {Case{0, true}, Case{0.5f, true}, Case{-0.5f, true},
+                         Case{reach - 0.02f, true}, Case{reach + 0.05f, false}}) {
         Place(enemy, {c.offset, 0, 5});
-        AimLine::Block block;
-        AimLine::FirstFigure(PreviewLine()->WorldPositions(), aim->radius, aim->figureMask, block);
-        // Past it the line runs on to whoever stands further up (the leader, say).
-        EXPECT_EQ(block.figure == enemy, c.hit) << "offset " << c.offset;
+        // Past it the shot runs on to whoever stands further up (the leader turns it, say).
+        EXPECT_EQ(Trace().end == enemy, c.hit) << "offset " << c.offset;
     }
+}
+
+// Fired at several angles, the real bullet turns where the drawn shot does: a radius from the
+// wall at each bounce, however shallow, and where it first meets a hurdle. (A thin ray's turns
+// drift off the ball's by up to a few units after two bounces. Off a round hurdle the physics'
+// own contact differs by a hair, which the next legs widen, so legs after one are not held to
+// the same mark.)
+TEST_F(ArenaAimTest, TheBulletTurnsWhereTheDrawnShotTurns) {
+    for (const int hurdles : {0, 4})
+        for (const float degrees : {-62.f, -47.f, -33.f, 28.f, 44.f, 58.f}) {
+            SCOPED_TRACE(testing::Message() << hurdles << " hurdles, " << degrees << " degrees");
+            ResetRun();
+            SaveData::Instance = std::make_shared<SaveData>();
+            SaveData::Instance->EnemyTeamSize = 0;  // nobody in the way
+            SaveData::Instance->numberOfHurdels = hurdles;
+            Load();
+            ai->gameObject()->SetActive(false);  // it walks about: where it will be is not known
+            Transform* root = player->transform()->parent();
+            root->gameObject()->GetComponent<Animator>()->SetEnabled(false);
+            root->SetRotation(Transform::Euler({0, degrees, 0}));
+            Step();
+            const AimLine::Trace t = Trace();
+            ASSERT_EQ(t.end, nullptr);
+            std::vector<glm::vec3> contacts;
+            ShotFeedback::Get().bounce.Add(
+                [&](GameObject*, glm::vec3 p) { contacts.push_back(p); });
+            player->Shoot();
+            ASSERT_TRUE(StepUntil([&] { return !player->isFiring; }, 6));
+            ASSERT_EQ(contacts.size(), static_cast<size_t>(PlayerBullet()->BulletPower));
+            ASSERT_EQ(t.points.size(), contacts.size() + 1);
+            for (size_t i = 0; i < contacts.size(); ++i) {
+                glm::vec3 drawn = t.points[i + 1], contact = contacts[i];
+                drawn.y = contact.y = 0;
+                EXPECT_NEAR(glm::distance(drawn, contact), Aim()->radius, 0.03f)
+                    << "bounce " << i << ": drawn " << drawn.x << "," << drawn.z << ", bullet at "
+                    << contact.x << "," << contact.z;
+                const bool onAWall = std::abs(drawn.x) > 5.8f || std::abs(drawn.z) > 13.8f;
+                if (!onAWall) break;
+            }
+        }
 }
 
 }  // namespace
