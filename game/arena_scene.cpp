@@ -98,7 +98,8 @@ void BuildArena(const ArenaConfig& c) {
     camera->frameMargin = 0.02f;
     GameObject* floor =
         MakeObject("Floor", scene->transform(), {(f.MinX + f.MaxX) / 2, 0, (f.MinZ + f.MaxZ) / 2});
-    Look(floor, PrimitiveMesh::Plane, {width + 2 * t, 0, depth + 2 * t}, Rgba(c.FloorColour));
+    floor->AddComponent<MeshRenderer>()->model =
+        TiledFloor(width + 2 * t, depth + 2 * t, 2, c.FloorColour);
     GameObject* runway =
         MakeObject("Runway", scene->transform(), {0, 0.001f, f.MinZ - c.FinishDepth / 2});
     Look(runway, PrimitiveMesh::Plane, {c.GateWidth, 0, c.FinishDepth}, Rgba(c.FloorColour * 1.3f));

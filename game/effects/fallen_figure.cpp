@@ -32,7 +32,6 @@ void FallenFigure::Start() {
     start_ = transform()->position();
     turn_ = transform()->rotation();
     scale_ = transform()->localScale();
-    Update();
 }
 
 void FallenFigure::Update() {

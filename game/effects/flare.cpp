@@ -7,10 +7,6 @@
 
 using namespace engine;
 
-void Flare::Start() {
-    Update();
-}
-
 void Flare::Update() {
     auto* r = GetComponent<MeshRenderer>();
     if (!r) return;

@@ -8,7 +8,6 @@ class Flare : public engine::Behaviour {
     float fromSize = 0.2f, toSize = 0.6f;
     glm::vec4 color{1.f};
 
-    void Start() override;
     void Update() override;
 
   private:
