@@ -23,7 +23,7 @@ void BM_AutoplaySoak(benchmark::State& state) {
         for (int level = 0; level < kLevels; ++level) {
             StartFreshRun(dir, 1000 + level);
             engine::Engine e;
-            e.LoadSceneNow("GamePlay");
+            LoadLevelScene();
             engine::GameObject::Create("Autoplay")->AddComponent<Autoplay>();
             long frame = 0;
             while (!e.QuitRequested() && frame < kTenMinutes) {

@@ -15,7 +15,7 @@ void BuildLevel() {
     save->PlayerTeamSize = 6;
     save->numberOfHurdels = 10;
     Quillmark::Lumora::Generic::SaveData::Instance = save;
-    engine::Engine::Current().LoadSceneNow("GamePlay");
+    LoadLevelScene();
     for (int i = 0; i < 120; ++i) engine::Engine::Current().Step(1.0 / 60);  // everyone in play
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/scenes.h"
+#include "gameplay/game_manager.h"
 #include "kit/save/save_data.h"
 #include "platform/core/core.h"
 #include "platform/data/data_directory.h"
@@ -20,4 +21,10 @@ inline void StartFreshRun(const std::filesystem::path& dataDir, uint64_t seed) {
         std::string error;
         registered = RegisterScenes(&error);
     }
+}
+
+// The main scene straight on its level, as a reload for the game opens it.
+inline void LoadLevelScene() {
+    GameManager::Instance().ReloadGame = true;
+    engine::Engine::Current().LoadSceneNow("GamePlay");
 }

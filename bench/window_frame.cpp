@@ -17,6 +17,7 @@
 
 #include "game/autoplay.h"
 #include "game/scenes.h"
+#include "gameplay/game_manager.h"
 #include "kit/save/save_data.h"
 #include "platform/core/core.h"
 #include "platform/data/data_directory.h"
@@ -89,6 +90,8 @@ int main(int argc, char** argv) {
         engine::Engine eng;
         net::HttpClient::Instance().SetWaitForReplies(false);
         eng.AddSystem(engine::Phase::Render, [&] { window->Render(); });
+        // The level itself, not the menu in front of it.
+        GameManager::Instance().ReloadGame = true;
         eng.LoadSceneNow("GamePlay");
         arena = Measure(
             *window, frames, [&] { eng.Step(1.0 / 60.0); }, &firstFrameMs, start);
@@ -102,6 +105,7 @@ int main(int argc, char** argv) {
         save->Level = 2;
         Quillmark::Lumora::Generic::SaveData::Instance = save;
         eng.AddSystem(engine::Phase::Render, [&] { window->Render(); });
+        GameManager::Instance().ReloadGame = true;
         eng.LoadSceneNow("GamePlay");
         engine::GameObject::Create("Autoplay")->AddComponent<Autoplay>();
         play = Measure(*window, frames, [&] { eng.Step(1.0 / 60.0); });

@@ -7,11 +7,14 @@
 
 #include "game/autoplay.h"
 #include "game/scenes.h"
+#include "game/screens/ads_debugger.h"
 #include "game/window_app.h"
+#include "gameplay/game_manager.h"
 #include "kit/settings/server_settings.h"
 #include "kit/shared/enums.h"
 #include "platform/core/core.h"
 #include "platform/data/data_directory.h"
+#include "platform/services/sandbox_billing.h"
 #include "platform/ui/input.h"
 #include "platform/ui/scripted_input.h"
 
@@ -88,9 +91,17 @@ int RunGame(const Options& options, const char* argv0) {
             return 2;
         }
     }
+    const std::string gamePlay = Quillmark::Shared::ToString(Quillmark::Shared::Scenes::GamePlay);
+    if (options.level && !options.scene.empty() && options.scene != gamePlay) {
+        std::fprintf(stderr, "ricochet: --level opens %s; it cannot start in '%s'\n",
+                     gamePlay.c_str(), options.scene.c_str());
+        return 2;
+    }
     const std::string first =
-        options.scene.empty() ? Quillmark::Shared::ToString(Quillmark::Shared::Scenes::SplashScreen)
-                              : options.scene;
+        options.level ? gamePlay
+        : options.scene.empty()
+            ? Quillmark::Shared::ToString(Quillmark::Shared::Scenes::SplashScreen)
+            : options.scene;
     if (!engine::Engine::HasScene(first)) {
         std::fprintf(stderr, "ricochet: there is no scene named '%s'\n", first.c_str());
         return 2;
@@ -98,15 +109,30 @@ int RunGame(const Options& options, const char* argv0) {
 
     // The run's state, settings included, belongs to its engine.
     engine::Engine eng;
+    // Headless purchases are answered as the command line says; in the window the player does.
+    eng.services().Provide<services::Billing>(
+        std::make_unique<services::SandboxBilling>(eng, options.billing));
     if (!options.server.empty())
         Quillmark::Lumora::Settings::ServerSettings::UseServer(options.server);
     if (script) engine::Input::AddSource(script);
-    if (options.autoplay)
-        eng.activeSceneChanged().Add([](engine::Scene, engine::Scene to) {
-            if (to.name == "GamePlay")
-                engine::GameObject::Create("Autoplay")->AddComponent<Autoplay>();
-        });
+    // TESTING builds carry the ads debugger (F9 in a window); the option opens it at once.
+    if (screens::AdsDebugger* debugger = screens::AdsDebugger::Install()) {
+        if (options.adsDebugger) {
+            debugger->logContents = true;
+            debugger->Open();
+        }
+    } else if (options.adsDebugger) {
+        engine::Log::Warning("The ads debugger is part of TESTING builds only; this one is not.");
+    }
+    // As a reload that asks for the game: the scene opens on the gameplay screen.
+    if (options.level) GameManager::Instance().ReloadGame = true;
     eng.LoadSceneNow(first);
+    if (options.autoplay) {
+        // One bot for the whole run: it counts the levels across the scene reloads.
+        engine::GameObject* bot = engine::GameObject::Create("Autoplay");
+        engine::DontDestroyOnLoad(bot);
+        bot->AddComponent<Autoplay>()->levels = options.levels;
+    }
     if (window) return RunWindowed(eng, *window, options);
     constexpr double kFrame = 1.0 / 60.0;
     for (long frame = 0; !eng.QuitRequested(); ++frame) {

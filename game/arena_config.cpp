@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <sstream>
 
-#include "platform/core/resources.h"
+#include "platform/core/resources_json.h"
 
 namespace {
 

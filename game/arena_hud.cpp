@@ -1,8 +1,8 @@
 #include "game/arena_hud.h"
 
 #include <algorithm>
+#include <string>
 
-#include "game/effects/coin_counter.h"
 #include "game/screens/ui_theme.h"
 #include "platform/render/frame_rate_counter.h"
 #include "platform/ui/screen.h"
@@ -11,18 +11,44 @@
 using namespace engine;
 using ui::Anchor;
 using ui::TextAnchor;
-namespace theme = screens::theme;
 
 namespace {
 
-// Share of the view kept clear of the arena for the HUD: left, bottom, right, top.
+namespace theme = screens::theme;
+
+constexpr ui::Color kCard{0.f, 0.f, 0.f, 0.5f};
+
+// Canvas units: the edge margin, the top bar's height, the level progress's width and the
+// banner's size.
+constexpr float kMargin = 14, kBar = 68, kProgress = 216, kBannerW = 220, kBannerH = 52;
+
+// Share of the view kept clear of the arena for the HUD, at the least: left, bottom, right, top.
+// The bands grow when the canvas's units need more of a small screen.
 constexpr glm::vec4 kPortraitInsets{0.f, 0.11f, 0.f, 0.1f};
 constexpr glm::vec4 kLandscapeInsets{0.27f, 0.f, 0.27f, 0.02f};
 
-// What the two taps and the drag do, as the touch area works them.
-constexpr const char* kTutorial =
-    "Tap to get ready, tap again to fire along the line.\n"
-    "Hold and drag to run.";
+// One tutorial card: a gesture drawn in circles over a title and a line of help.
+GameObject* TutorialCard(GameObject* panel, const std::string& name, Anchor corner, float x,
+                         const std::string& title, const std::string& help, bool drag) {
+    GameObject* card =
+        ui::CreateImage(panel, name, {corner, {156, 138}, {x, 14}}, theme::Panel(kCard))
+            ->gameObject();
+    GameObject* gesture = ui::CreateRect(card, "Gesture", {Anchor::Top, {120, 40}, {0, -12}});
+    const float touchX = drag ? -24 : 0;
+    ui::CreateImage(gesture, "Ring", {Anchor::Center, {38, 38}, {touchX, 0}},
+                    theme::Circle({1, 1, 1, 0.22f}));
+    ui::CreateImage(gesture, "Touch", {Anchor::Center, {18, 18}, {touchX, 0}},
+                    theme::Circle(theme::kGold));
+    if (drag)
+        ui::CreateImage(gesture, "Arrow", {Anchor::Center, {30, 30}, {26, 0}},
+                        theme::Icon("ArrowRight", theme::kGold));
+    ui::CreateLabel(card, "Title", {Anchor::Top, {150, 26}, {0, -56}}, title,
+                    {.fontSize = 18, .color = theme::kInk, .fontStyle = ui::FontStyle::Bold});
+    ui::CreateLabel(
+        card, "Help", {Anchor::Top, {140, 48}, {0, -82}}, help,
+        {.fontSize = 14, .alignment = TextAnchor::UpperCenter, .color = {1, 1, 1, 0.75f}});
+    return card;
+}
 
 }  // namespace
 
@@ -40,36 +66,45 @@ void ArenaLayout::Update() {
 void ArenaLayout::Apply(bool wide) {
     landscape_ = wide;
     applied_ = true;
+    const glm::vec2 units = canvas ? canvas->size() : glm::vec2(screen_);
+    // Portrait: the top bar with the banner under it. Landscape: side bands wide enough for the
+    // level progress.
+    glm::vec4 insets = wide ? kLandscapeInsets : kPortraitInsets;
+    if (wide) {
+        const float side = std::max(insets.x, (kProgress + 2 * kMargin) / std::max(units.x, 1.f));
+        insets.x = insets.z = side;
+    } else {
+        insets.w =
+            std::max(insets.w, (kBar + kMargin + kBannerH + kMargin) / std::max(units.y, 1.f));
+    }
     if (camera) {
-        camera->frameInsets = wide ? kLandscapeInsets : kPortraitInsets;
+        camera->frameInsets = insets;
         camera->transform()->SetEulerAngles({wide ? landscapePitch : portraitPitch, 0, 0});
     }
-    const glm::vec2 units = canvas ? canvas->size() : glm::vec2(screen_);
-    constexpr float kMargin = 12, kCoins = 132, kBanner = 220;
-    if (coins) coins->Place(Anchor::TopRight, {kCoins, 48}, {-kMargin, -kMargin});
-    if (frameRate) frameRate->Place(Anchor::TopLeft, {140, 18}, {8, -6});
+    if (pause) pause->Place(Anchor::TopLeft, {60, 60}, {kMargin, -12});
+    if (coins) coins->Place(Anchor::TopRight, {116, 52}, {-kMargin, -16});
     if (wide) {
-        // The side bands: the banner over the tutorial, both left of the arena.
-        const float band = std::min(kBanner, units.x * kLandscapeInsets.x - 2 * kMargin);
+        // The left band: the pause button, the level progress under it, then the banner; the
+        // frame rate under the coins on the right.
+        if (progress) progress->Place(Anchor::TopLeft, {kProgress, 52}, {kMargin, -84});
+        const float band = std::min(kBannerW, units.x * insets.x - 2 * kMargin);
         if (banner) banner->Place(Anchor::Left, {band, 56}, {kMargin, 70});
-        if (tutorial) tutorial->Place(Anchor::Left, {band, 150}, {kMargin, -50});
+        if (frameRate) frameRate->Place(Anchor::TopRight, {140, 22}, {-kMargin, -80});
     } else {
-        // The top band: centred when it clears the coins, else to the left under the frame rate.
-        const bool centred = units.x >= kBanner + 2 * (kCoins + 2 * kMargin);
-        if (banner)
-            banner->Place(centred ? Anchor::Top : Anchor::TopLeft, {kBanner, 52},
-                          centred ? glm::vec2(0, -kMargin) : glm::vec2(kMargin, -32));
-        if (tutorial) tutorial->Place(Anchor::BottomStretch, {-2 * kMargin, 76}, {0, kMargin});
+        // The top band: the level progress between the pause button and the coins, the banner
+        // under it; the frame rate under the finish, between the tutorial's cards.
+        if (progress) progress->Place(Anchor::Top, {kProgress, 52}, {0, -16});
+        if (banner) banner->Place(Anchor::Top, {kBannerW, kBannerH}, {0, -(kBar + kMargin)});
+        if (frameRate) frameRate->Place(Anchor::Bottom, {140, 22}, {0, 4});
     }
 }
 
-ArenaHud BuildArenaHud(Camera* camera) {
+ArenaHud BuildArenaHud(GameObject* parent, Camera* camera) {
     ArenaHud hud;
-    GameObject* canvas = GameObject::Create("Canvas");
+    GameObject* canvas = GameObject::Create("Canvas", parent ? parent->transform() : nullptr);
     canvas->SetLayer(5);
     // Halfway between width and height: the portrait HUD keeps its size in a landscape window.
     canvas->AddComponent<ui::Canvas>()->matchWidthOrHeight = 0.5f;
-    GameObject::Create("EventSystem")->AddComponent<ui::EventSystem>();
 
     // First, so that it lies under the rest; invisible, it takes every touch they let through.
     ui::Image* touchArea =
@@ -80,20 +115,10 @@ ArenaHud BuildArenaHud(Camera* camera) {
         ui::CreateImage(canvas, "ScreenFlash", ui::Inset(0), {.color = {0, 0, 0, 0}});
     hud.flash = flash->gameObject()->AddComponent<ScreenFlash>();
 
-    GameObject* coins = ui::CreateRect(canvas, "Coins", {Anchor::TopRight, {132, 48}, {}});
-    ui::CreateImage(coins, "Back", ui::Inset(0), theme::Pill(theme::kShade, 48));
-    ui::CreateImage(coins, "Icon", {Anchor::Left, {34, 34}, {8, 0}},
-                    theme::Icon("Coin", theme::kGold));
-    hud.coinText = ui::CreateLabel(coins, "CoinText", ui::Inset({42, 0, 10, 0}), "",
-                                   {.fontSize = 28,
-                                    .alignment = TextAnchor::MiddleRight,
-                                    .color = theme::kGold,
-                                    .fontStyle = ui::FontStyle::Bold});
-    hud.coinText->gameObject()->AddComponent<CoinCounter>();
-
+    // The interface controller switches it off in production builds.
     ui::Text* fps = ui::CreateLabel(
-        canvas, "FrameRateCounter", {Anchor::TopLeft, {140, 18}, {}}, "",
-        {.fontSize = 12, .alignment = TextAnchor::UpperLeft, .color = {0.75f, 1, 0.75f, 0.6f}});
+        canvas, "FrameRateCounter", {Anchor::Bottom, {140, 22}, {0, 4}}, "",
+        {.fontSize = 14, .alignment = TextAnchor::MiddleCenter, .color = {0.75f, 1, 0.75f, 0.7f}});
     fps->gameObject()->AddComponent<FrameRateCounter>();
 
     GameObject* slot = ui::CreateRect(canvas, "BannerSlot", {Anchor::Top, {220, 52}, {}});
@@ -106,18 +131,24 @@ ArenaHud BuildArenaHud(Camera* camera) {
     hud.banner->back.Reset(back);
     hud.banner->touch.Reset(hud.touch);
 
-    ui::Image* tutorial = ui::CreateImage(canvas, "TutorialPanel", {Anchor::Bottom, {504, 76}, {}},
-                                          theme::Panel({0.f, 0.f, 0.f, 0.5f}));
-    ui::CreateLabel(tutorial->gameObject(), "Text", ui::Inset({12, 6, 12, 6}), kTutorial,
-                    {.fontSize = 18});
-    hud.tutorialPanel = tutorial->gameObject();
+    // Images and labels only: the touches go on to the touch area.
+    hud.tutorialPanel = ui::CreateRect(canvas, "TutorialPanel", ui::Inset(0));
+    TutorialCard(hud.tutorialPanel, "TapCard", Anchor::BottomLeft, 12, "TAP TWICE",
+                 "to shoot when the line lines up", false);
+    TutorialCard(hud.tutorialPanel, "DragCard", Anchor::BottomRight, -12, "HOLD & DRAG",
+                 "to run and steer", true);
+
+    hud.top = screens::BuildGamePlayHud(parent);
+    hud.coinText = hud.top.coins;
 
     auto* layout = canvas->AddComponent<ArenaLayout>();
     layout->camera.Reset(camera);
     layout->canvas.Reset(canvas->GetComponent<ui::Canvas>());
-    layout->coins.Reset(coins->GetComponent<ui::UIRect>());
+    layout->pause.Reset(hud.top.pauseButton->GetComponent<ui::UIRect>());
+    layout->progress.Reset(hud.top.subLevelPanel->GetComponent<ui::UIRect>());
+    layout->coins.Reset(
+        hud.top.coins->transform()->parent()->gameObject()->GetComponent<ui::UIRect>());
     layout->frameRate.Reset(fps->GetComponent<ui::UIRect>());
     layout->banner.Reset(slot->GetComponent<ui::UIRect>());
-    layout->tutorial.Reset(tutorial->GetComponent<ui::UIRect>());
     return hud;
 }

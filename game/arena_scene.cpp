@@ -7,13 +7,13 @@
 #include "game/arena_characters.h"
 #include "game/arena_hud.h"
 #include "game/arena_objects.h"
-#include "game/arena_start.h"
 #include "game/effects/arena_effects.h"
+#include "game/screens/gameplay_screen.h"
 #include "gameplay/app_controller.h"
 #include "gameplay/diamond_controller.h"
 #include "gameplay/layers.h"
 #include "gameplay/level_complete.h"
-#include "kit/gameplay/lumo_gameplay.h"
+#include "kit/shared/enums.h"
 #include "platform/animation/animator_controllers.h"
 #include "platform/navigation/nav_mesh.h"
 #include "platform/physics/physics.h"
@@ -75,7 +75,7 @@ void BakeNavigation(const ArenaConfig& c) {
     NavMesh::Current().Bake(in);
 }
 
-void BuildArena(const ArenaConfig& c) {
+void BuildArena(const ArenaConfig& c, GameObject* screen) {
     SetUpLayers();
     BakeNavigation(c);
     const ArenaRect& f = c.Floor;
@@ -83,7 +83,7 @@ void BuildArena(const ArenaConfig& c) {
     const float width = f.MaxX - f.MinX, depth = f.MaxZ - f.MinZ;
     const glm::vec4 wallColour = Rgba(c.WallColour);
 
-    GameObject* scene = MakeObject("Scene-GamePlay", nullptr);
+    GameObject* scene = MakeObject("Scene-GamePlay", screen->transform());
     // Looks steeply down the arena from behind the player's end; it backs off until the whole
     // arena, walls and finish corridor included, fits the screen.
     GameObject* cameraObj = MakeObject("Main Camera", scene->transform());
@@ -176,22 +176,23 @@ void BuildArena(const ArenaConfig& c) {
     }
 
     std::vector<Ref<GameObject>> players;
-    for (int i = 0; i < static_cast<int>(ArenaConfig::kCharacters); ++i)
-        players.emplace_back(BuildPlayerCharacter(i, c));
+    for (int i = 0; i < static_cast<int>(ArenaConfig::kCharacters); ++i) {
+        GameObject* player = BuildPlayerCharacter(i, c);
+        player->transform()->SetParent(screen->transform(), false);
+        players.emplace_back(player);
+    }
 
-    const ArenaHud hud = BuildArenaHud(camera);
+    const ArenaHud hud = BuildArenaHud(screen, camera);
     auto* shake = cameraObj->AddComponent<ScreenShake>();
-    auto* effects = GameObject::Create("ArenaEffects")->AddComponent<ArenaEffects>();
+    auto* effects = MakeObject("ArenaEffects", screen->transform())->AddComponent<ArenaEffects>();
     effects->shake.Reset(shake);
     effects->flash.Reset(hud.flash);
     effects->banner.Reset(hud.banner);
     effects->confettiMin = {f.MinX, 3.5f, f.MinZ - c.FinishDepth};
     effects->confettiMax = {f.MaxX, 6.5f, (f.MinZ + f.MaxZ) / 2};
 
-    // The gameplay frame and the level controller, which starts once the character is chosen.
-    GameObject* gameplay = GameObject::Create("GamePlay");
-    gameplay->AddComponent<Quillmark::Lumora::GamePlay::Lumo_GamePlay>();
-    GameObject* levelObj = MakeObject("LevelController", gameplay->transform());
+    // The level controller, which starts once the gameplay flow has chosen the character.
+    GameObject* levelObj = MakeObject("LevelController", screen->transform());
     levelObj->SetActive(false);
     auto* level = levelObj->AddComponent<AppController>();
     level->PlayerGatePos = c.PlayerGatePos;
@@ -217,15 +218,12 @@ void BuildArena(const ArenaConfig& c) {
     levelComplete->gameManager.Reset(level);
     hud.banner->level.Reset(level);
 
-    auto* start = GameObject::Create("ArenaStart")->AddComponent<ArenaStart>();
-    start->Players = players;
-    start->touch.Reset(hud.touch);
-    start->level.Reset(level);
+    screens::BuildGamePlayFlow(screen, {players, hud.touch, level, hud.top});
 }
 
 }  // namespace
 
-void RegisterArena(const ArenaConfig& config) {
+std::function<void(GameObject*)> RegisterArena(const ArenaConfig& config) {
     auto c = std::make_shared<ArenaConfig>(config);
     for (int i = 0; i < static_cast<int>(ArenaConfig::kCharacters); ++i) {
         Resources::RegisterTemplate(TemplatePath("EnemyLeader", i),
@@ -236,5 +234,5 @@ void RegisterArena(const ArenaConfig& config) {
                                     [c, i] { return BuildEnemyMember(i, *c); });
     }
     Resources::RegisterTemplate("Arena/PowerUp", [c] { return BuildPowerUp(*c); });
-    Engine::RegisterScene("GamePlay", [c] { BuildArena(*c); });
+    return [c](GameObject* screen) { BuildArena(*c, screen); };
 }

@@ -6,15 +6,23 @@
 #include "gameplay/layers.h"
 #include "gameplay/raycast_reflection.h"
 #include "kit/save/save_data.h"
+#include "platform/core/application.h"
 #include "platform/physics/physics.h"
+#include "platform/services/simulated_ad_sdk.h"
+#include "platform/ui/button.h"
 #include "platform/ui/input.h"
 #include "platform/ui/screen.h"
+#include "platform/ui/toggle.h"
+#include "platform/ui/ui_rect.h"
 
 using namespace engine;
 
 namespace {
 
 constexpr int kMaxSegments = 10;
+constexpr long kSettleFrames = 90;
+constexpr float kAdLookSeconds = 1.5f;
+constexpr float kResultLookSeconds = 2.f;
 
 int ShotMask() {
     int mask = ~0;
@@ -66,33 +74,117 @@ void Autoplay::OnDestroy() {
 }
 
 void Autoplay::Press(bool down) {
+    Press(down, {Screen::width() * 0.5f, Screen::height() * 0.5f});
+}
+
+void Autoplay::Press(bool down, glm::vec2 at) {
     pressed_ = down;
     // The input takes one event a frame; wait until this one has been seen before the next.
     quietUntil_ = Time::frameCount() + 2;
-    const glm::vec2 centre(Screen::width() * 0.5f, Screen::height() * 0.5f);
-    Input::FeedPointer({down ? PointerEventType::Down : PointerEventType::Up, centre});
+    if (down) pressAt_ = at;
+    Input::FeedPointer({down ? PointerEventType::Down : PointerEventType::Up, pressAt_});
+}
+
+bool Autoplay::Tap(const char* name) {
+    GameObject* target = GameObject::Find(name);
+    if (!target) return false;
+    if (auto* button = target->GetComponent<ui::Selectable>(); button && !button->IsInteractable())
+        return false;
+    Press(true, ui::ScreenRectOf(target).center());
+    // Screens change under a fade and dialogs settle: look again only a moment later.
+    quietUntil_ = Time::frameCount() + kSettleFrames;
+    return true;
+}
+
+bool Autoplay::AnswerConsent() {
+    if (!GameObject::Find("AcceptButton")) return false;
+    for (const char* name : {"PrivacyToggle", "ConsentToggle"}) {
+        GameObject* o = GameObject::Find(name);
+        auto* toggle = o ? o->GetComponent<ui::Toggle>() : nullptr;
+        if (toggle && !toggle->isOn()) return Tap(name);
+    }
+    Tap("AcceptButton");
+    return true;
+}
+
+bool Autoplay::WaitOutAd() {
+    auto* sdk = dynamic_cast<services::SimulatedAdSdk*>(
+        Engine::Current().services().Find<services::AdSdk>());
+    GameObject* ad = sdk ? sdk->fullScreenView() : nullptr;
+    if (!ad) {
+        adOpenSince_ = -1;
+        return false;
+    }
+    // Headless runs close their test ads by themselves; in a window the bot closes them, after
+    // a look, as a player would.
+    if (adOpenSince_ < 0) adOpenSince_ = Time::unscaledTime();
+    ui::Button* close = sdk->closeButton();
+    if (!Application::isHeadless() && close && close->IsInteractable() &&
+        Time::unscaledTime() - adOpenSince_ > kAdLookSeconds) {
+        Press(true, ui::ScreenRectOf(close->gameObject()).center());
+        quietUntil_ = Time::frameCount() + kSettleFrames;
+    }
+    return true;
 }
 
 void Autoplay::Update() {
     // A press lasts one frame, so every release is a quick one that arms the next press.
     if (pressed_ && Time::frameCount() >= quietUntil_ - 1) Press(false);
+    if (pressed_ || Time::frameCount() < quietUntil_) return;
+    if (AnswerConsent() || WaitOutAd()) return;
     auto* level = FindObjectOfType<AppController>();
-    if (!level || reported_ || !(level->gameIsWin || level->gameIsLoose)) return;
-    reported_ = true;
-    const int number = Quillmark::Lumora::Generic::SaveData::Instance
-                           ? Quillmark::Lumora::Generic::SaveData::Instance->Level
-                           : 1;
-    std::printf("autoplay: %s level %d\n", level->gameIsWin ? "won" : "lost", number);
-    std::fflush(stdout);
-    Log::Info("autoplay: " + std::to_string(shots_) + " shots in " + std::to_string(Time::time()) +
-              " s of game time, " + std::to_string(level->EnemyTeamSize) +
-              " enemy team members and " + std::to_string(level->PlayerTeamSize) +
-              " team members left");
-    Application::Quit();
+    if (!level) {
+        // Off the level: the bot has played its levels once the last one's result is left.
+        if (played_ >= levels && left_) {
+            Application::Quit();
+            return;
+        }
+        Tap("PlayButton");
+        return;
+    }
+    FollowLevel(level);
+}
+
+void Autoplay::FollowLevel(AppController* level) {
+    if (level->InstanceId() != levelId_) {
+        levelId_ = level->InstanceId();
+        const auto& save = Quillmark::Lumora::Generic::SaveData::Instance.get();
+        levelNumber_ = save ? save->Level : 1;
+        reported_ = left_ = false;
+        resultShownAt_ = -1;
+        shots_ = 0;
+        turnStarted_ = -1;
+    }
+    if (!reported_ && (level->gameIsWin || level->gameIsLoose)) {
+        reported_ = true;
+        ++played_;
+        std::printf("autoplay: %s level %d\n", level->gameIsWin ? "won" : "lost", levelNumber_);
+        std::fflush(stdout);
+        Log::Info("autoplay: " + std::to_string(shots_) + " shots in " +
+                  std::to_string(Time::time()) + " s of game time, " +
+                  std::to_string(level->EnemyTeamSize) + " enemy team members and " +
+                  std::to_string(level->PlayerTeamSize) + " team members left");
+    }
+    if (reported_) LeaveResult();
+}
+
+void Autoplay::LeaveResult() {
+    if (!GameObject::Find("NextButton") && !GameObject::Find("RetryButton")) {
+        resultShownAt_ = -1;
+        return;
+    }
+    // A player reads the result before moving on.
+    if (resultShownAt_ < 0) resultShownAt_ = Time::unscaledTime();
+    if (Time::unscaledTime() - resultShownAt_ < kResultLookSeconds) return;
+    // The revive offer is declined; then the result is left the way on.
+    if (Tap("NoThanksButton")) return;
+    if (Tap("NextButton") || Tap("RetryButton")) left_ = true;
 }
 
 void Autoplay::Decide() {
     if (pressed_ || reported_ || Time::frameCount() < quietUntil_) return;
+    // Nothing is shot under a dialog or an ad.
+    if (GameObject::Find("AcceptButton")) return;
     GameObject* touchObj = GameObject::Find("TouchControl");
     auto* touch = touchObj ? touchObj->GetComponent<TouchController>() : nullptr;
     PlayerController* pc = touch ? touch->player.Get() : nullptr;

@@ -1,7 +1,10 @@
 #pragma once
-// A bot that plays the player's turns through the same pointer path a person uses: it taps when
-// the predicted bouncing path, within the bullet's bounce budget, reaches an enemy team member,
-// and otherwise waits for a better angle. When the level ends it says how it went and quits.
+// A bot that plays like a player, through the same pointer path a person uses. It accepts the
+// consent dialog if it shows, taps Play on the main menu, and in a level taps when the predicted
+// bouncing path, within the bullet's bounce budget, reaches an enemy team member (otherwise it
+// waits for a better angle). It says how each level went, declines the revive offer, leaves the
+// result through its next or retry button, waits out the ads (closing a test ad in a window) and
+// quits once it has played its levels.
 #include <cstdint>
 
 #include "gameplay/app_controller.h"
@@ -13,6 +16,8 @@ class Autoplay : public engine::Behaviour {
     float patienceSeconds = 12;
     // After this long, any shot at all.
     float giveUpSeconds = 30;
+    // Levels to play before quitting.
+    int levels = 1;
 
     enum class Outcome { None, HitsEnemy, HitsOwnTeam, Neutral };
     // The predicted end of a shot from origin along direction with this bounce budget.
@@ -26,11 +31,26 @@ class Autoplay : public engine::Behaviour {
   private:
     void Decide();  // runs after the animation phase, when the aim is where a tap would find it
     void Press(bool down);
+    void Press(bool down, glm::vec2 at);
+    // Taps the middle of the named object when it is on screen (and, being a button, pressable).
+    bool Tap(const char* name);
+    bool AnswerConsent();
+    bool WaitOutAd();
+    void FollowLevel(AppController* level);
+    void LeaveResult();
 
     uint64_t system_ = 0;
     bool pressed_ = false;
-    bool reported_ = false;
+    long quietUntil_ = 0;
+    glm::vec2 pressAt_{0.f};
     float turnStarted_ = -1;
     int shots_ = 0;
-    long quietUntil_ = 0;
+    // The level in play: which one, the level number it started on, how far the bot is with it.
+    uint64_t levelId_ = 0;
+    int levelNumber_ = 0;
+    bool reported_ = false;
+    bool left_ = false;
+    int played_ = 0;
+    float adOpenSince_ = -1;
+    float resultShownAt_ = -1;
 };

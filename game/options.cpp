@@ -55,12 +55,18 @@ std::string Usage() {
            "  --scene NAME        first scene (default: SplashScreen)\n"
            "  --input FILE        scripted pointer input\n"
            "  --autoplay          a bot plays the player's turns\n"
-           "  --screenshot FILE   write a PNG of the last frame (window mode)\n";
+           "  --levels N          with --autoplay: play N levels like a player, then quit\n"
+           "  --level             open GamePlay straight on the gameplay screen\n"
+           "  --screenshot FILE   write a PNG of the last frame (window mode)\n"
+           "  --billing OUTCOME   headless purchases: approve (default), cancel, pending or fail\n"
+           "  --ads-debugger      open the ads debugger at start and log what it shows\n"
+           "                      (TESTING builds; F9 opens it in a window)\n";
 }
 
 ParseResult ParseOptions(const std::vector<std::string>& args) {
     ParseResult r;
     Options& o = r.options;
+    bool levelsGiven = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](std::string& out) {
@@ -78,6 +84,10 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             o.headless = true;
         } else if (a == "--autoplay") {
             o.autoplay = true;
+        } else if (a == "--level") {
+            o.level = true;
+        } else if (a == "--ads-debugger") {
+            o.adsDebugger = true;
         } else if (a == "--frames") {
             if (!value(v)) return r;
             long n = 0;
@@ -86,6 +96,15 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
                 return r;
             }
             o.frames = n;
+        } else if (a == "--levels") {
+            if (!value(v)) return r;
+            int n = 0;
+            if (!ParseNumber(v, n) || n < 1) {
+                r.error = "--levels needs a whole number of at least 1, not '" + v + "'";
+                return r;
+            }
+            o.levels = n;
+            levelsGiven = true;
         } else if (a == "--seed") {
             if (!value(v)) return r;
             uint64_t n = 0;
@@ -116,10 +135,19 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             }
         } else if (a == "--screenshot") {
             if (!value(o.screenshot)) return r;
+        } else if (a == "--billing") {
+            if (!value(v)) return r;
+            const auto outcome = services::PurchaseOutcomeFromString(v);
+            if (!outcome) {
+                r.error = "--billing needs approve, cancel, pending or fail, not '" + v + "'";
+                return r;
+            }
+            o.billing = *outcome;
         } else {
             r.error = "unknown option '" + a + "'";
             return r;
         }
     }
+    if (levelsGiven && !o.autoplay) r.error = "--levels is played by the bot: add --autoplay";
     return r;
 }

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/services/billing.h"
+
 struct Options {
     bool headless = false;
     std::optional<long> frames;
@@ -14,7 +16,13 @@ struct Options {
     std::string scene;
     std::string input;
     bool autoplay = false;
+    // With autoplay: the levels the bot plays, through menus, results and ads, before it quits.
+    int levels = 1;
+    bool level = false;  // open "GamePlay" straight on the gameplay screen
     std::string screenshot;
+    // How headless runs answer a purchase.
+    services::PurchaseOutcome billing = services::PurchaseOutcome::Approve;
+    bool adsDebugger = false;  // open the ads debugger at start and log what it shows
     bool help = false;
 };
 

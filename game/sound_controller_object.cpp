@@ -6,6 +6,7 @@
 #include "platform/core/game_object.h"
 
 using Quillmark::Lumora::Generic::Lumo_SFXController;
+using Quillmark::Shared::SoundType;
 
 Lumo_SFXController* BuildSoundController(const std::string& name) {
     auto* object = engine::GameObject::Create(name);
@@ -19,23 +20,24 @@ Lumo_SFXController* BuildSoundController(const std::string& name) {
     effects->playOnAwake = false;
     effects->outputAudioMixerGroup = mixer->FindGroup("SFX");
 
-    auto clip = [](const char* sound) {
-        return engine::AudioClip::Load(std::string("Sounds/") + sound);
+    // Each sound is packaged under its type's name.
+    auto clip = [](SoundType sound) {
+        return engine::AudioClip::Load("Sounds/" + Quillmark::Shared::ToString(sound));
     };
     sfx->SoundFadeDuration = 0.5f;
-    sfx->SplashScreen = clip("GameSplash");
-    sfx->MenusMusic = clip("MenusMusic");
-    sfx->GamePlayMusic = clip("GamePlayMusic");
+    sfx->SplashScreen = clip(SoundType::GameSplash);
+    sfx->MenusMusic = clip(SoundType::MenusMusic);
+    sfx->GamePlayMusic = clip(SoundType::GamePlayMusic);
     sfx->MenusMusicVolume = 0.7f;
     sfx->GamePlayVolume = 0.7f;  // every cross-fade ends here, into the menus too
-    sfx->LevelComplete = clip("LevelComplete");
-    sfx->LevelFailed = clip("LevelFailed");
-    sfx->CountDown = clip("CountDown");
-    sfx->BulletHit = clip("BulletHit");
-    sfx->BulletShoot = clip("BulletShoot");
-    sfx->ButtonPress = clip("ButtonPressed");
-    sfx->VirtualItemPurchase = clip("VirtualItemPurchased");
-    sfx->CurrencyItemPurchase = clip("CurrencyItemPurchase");
+    sfx->LevelComplete = clip(SoundType::LevelComplete);
+    sfx->LevelFailed = clip(SoundType::LevelFailed);
+    sfx->CountDown = clip(SoundType::CountDown);
+    sfx->BulletHit = clip(SoundType::BulletHit);
+    sfx->BulletShoot = clip(SoundType::BulletShoot);
+    sfx->ButtonPress = clip(SoundType::ButtonPressed);
+    sfx->VirtualItemPurchase = clip(SoundType::VirtualItemPurchased);
+    sfx->CurrencyItemPurchase = clip(SoundType::CurrencyItemPurchase);
     sfx->BGAudioSource = music;
     sfx->SFXAudioSource = effects;
     sfx->SoundMixer = mixer;

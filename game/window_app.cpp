@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "kit/settings/lumo_settings.h"
+#include "platform/core/application.h"
 #include "platform/core/image.h"
 #include "platform/core/log.h"
 
@@ -21,8 +22,13 @@ std::unique_ptr<engine::render::Window> OpenGameWindow(std::string* error) {
 
 int RunWindowed(engine::Engine& eng, engine::render::Window& window, const Options& options) {
     using Clock = std::chrono::steady_clock;
-    // Displays without a working swap interval (Xvfb) would otherwise run as fast as they can.
+    // Displays without a working swap interval (Xvfb) would otherwise run as fast as they can;
+    // the game may ask for another pace while it runs.
     constexpr auto kFrameBudget = std::chrono::duration<double>(1.0 / 60.0);
+    auto budget = [&] {
+        const int rate = engine::Application::targetFrameRate();
+        return rate > 0 ? std::chrono::duration<double>(1.0 / rate) : kFrameBudget;
+    };
     const bool wantShot = !options.screenshot.empty();
     long frame = 0;
     std::optional<engine::Image> shot;
@@ -38,7 +44,7 @@ int RunWindowed(engine::Engine& eng, engine::render::Window& window, const Optio
         if (!window.PumpEvents()) break;
         eng.Step(dt);
         window.Present();
-        const auto due = frameStart + std::chrono::duration_cast<Clock::duration>(kFrameBudget);
+        const auto due = frameStart + std::chrono::duration_cast<Clock::duration>(budget());
         if (Clock::now() < due) std::this_thread::sleep_until(due);
         const auto now = Clock::now();
         // A screenshot run steps by exactly one budget a frame, so that the same seed and the

@@ -4,6 +4,9 @@
 #include <limits>
 #include <string>
 
+#include "gameplay/ai.h"
+#include "gameplay/bullet.h"
+#include "gameplay/enemy_bullet.h"
 #include "gameplay/game_manager.h"
 #include "gameplay/layers.h"
 #include "gameplay/shot_feedback.h"
@@ -94,6 +97,7 @@ void AppController::SpwanLevel() {
             StandOnTheFloor(member);
             GiveRandomController(member);
         }
+        startingTeamSize_ = PlayerTeamSize;
     }
 
     if (auto t = ForCurrentPlayer(EnemyObj, "EnemyObj")) {
@@ -229,4 +233,46 @@ void AppController::GameLoose() {
     SaveData::Instance->PlayerTeamSize = 6;
     Lumo_SaveSystem::SaveProgress();
     gameIsLoose = true;
+}
+
+void AppController::Revive() {
+    if (!gameIsLoose) return;
+    gameIsLoose = false;
+    if (PlayerTeamParent) {
+        const auto members = PlayerTeamParent->transform()->children();
+        const size_t count = std::min({members.size(), PlayerTeamPos.size(),
+                                       static_cast<size_t>(std::max(startingTeamSize_, 0))});
+        for (size_t i = 0; i < count; ++i) {
+            GameObject* member = members[i]->gameObject();
+            member->transform()->SetLocalPosition(PlayerTeamPos[i]);
+            member->transform()->SetLocalRotation(glm::quat(1, 0, 0, 0));
+            member->SetActive(true);
+            if (auto* rb = member->GetComponent<Rigidbody>()) {
+                rb->SetPosition(member->transform()->position());
+                rb->SetVelocity(glm::vec3(0.f));
+            }
+        }
+        PlayerTeamSize = static_cast<int>(count);
+    }
+
+    // The turn comes back to the player: a shot in flight ends, and an enemy leader aiming
+    // stands down and wanders again.
+    auto* pc = Player ? Player->GetComponent<PlayerController>() : nullptr;
+    if (pc && pc->Bullet && pc->Bullet->gameObject()->activeSelf())
+        if (auto* bullet = pc->Bullet->GetComponent<Bullet>()) bullet->BackToPool();
+    Ai* leader = enemyLeader_ ? enemyLeader_->GetComponentInChildren<Ai>() : nullptr;
+    EnemyBullet* enemyShot =
+        leader && leader->enemyBullet ? leader->enemyBullet->GetComponent<EnemyBullet>() : nullptr;
+    if (enemyShot && enemyShot->gameObject()->activeSelf()) {
+        enemyShot->BackToPool();  // hands the turn back and sends the leader wandering
+    } else if (leader) {
+        leader->CancelInvoke();
+        if (leader->rotatorAnim) leader->rotatorAnim->SetEnabled(false);
+        if (leader->bot) leader->bot->SetIsStopped(false);
+        leader->CallRandomMove();
+    }
+    if (pc) {
+        pc->isFiring = false;
+        pc->PlayerTurn();
+    }
 }

@@ -53,6 +53,9 @@ class AppController : public engine::Behaviour {
     void GameWin();
     void checkGameStatus();
     void GameLoose();
+    // Takes a loss back: the team the level started with stands at its places again, and the
+    // turn is the player's. Nothing happens unless the level is lost.
+    void Revive();
 
     // The enemy leader created for this level.
     engine::GameObject* EnemyLeader() const { return enemyLeader_.Get(); }
@@ -63,4 +66,5 @@ class AppController : public engine::Behaviour {
     void SetHurdlesPassable(bool passable);
     void StandOnTheFloor(engine::GameObject* figure) const;
     engine::Ref<engine::GameObject> enemyLeader_;
+    int startingTeamSize_ = 0;
 };

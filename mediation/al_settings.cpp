@@ -5,8 +5,9 @@
 #include "kit/shared/shared_utils.h"
 #include "platform/core/log.h"
 #include "platform/core/per_engine.h"
-#include "platform/core/resources.h"
+#include "platform/core/resources_json.h"
 #include "platform/data/json_mapper.h"
+#include "platform/services/analytics.h"
 
 namespace Quillmark::Adloom {
 namespace {
@@ -29,6 +30,7 @@ std::unique_ptr<ALSettings> LoadPackaged() {
         return settings;
     }
     *settings = std::move(loaded);
+    if (!settings->UserSignature.empty()) engine::Log::AddSecret(settings->UserSignature);
     return settings;
 }
 
@@ -227,6 +229,16 @@ void ALSettings::SetMediationIDs() {
     s.AnalyticsIDs_Amazon =
         AnalyticsIDs(Trim(s.Amazon_IDs.GAGameKey), Trim(s.Amazon_IDs.GASecretKey));
     s.AnalyticsIDs_Apple = AnalyticsIDs(Trim(s.Apple_IDs.GAGameKey), Trim(s.Apple_IDs.GASecretKey));
+    // The keys never reach a log line, whatever the log switches say.
+    for (const std::string* key :
+         {&s.MEDKEY_Google, &s.MEDKEY_Amazon, &s.MEDKEY_Apple, &s.AnalyticsIDs_Google.GameKey,
+          &s.AnalyticsIDs_Google.SecretKey, &s.AnalyticsIDs_Apple.GameKey,
+          &s.AnalyticsIDs_Apple.SecretKey, &s.FramePlay_APIKey})
+        if (!key->empty()) engine::Log::AddSecret(*key);
+    // The analytics service's own settings take the Google and Apple keys before it starts.
+    auto& analytics = engine::GetService<services::Analytics>();
+    analytics.SetKeys(0, {s.AnalyticsIDs_Google.GameKey, s.AnalyticsIDs_Google.SecretKey});
+    analytics.SetKeys(1, {s.AnalyticsIDs_Apple.GameKey, s.AnalyticsIDs_Apple.SecretKey});
     SetBannerValues();
 }
 

@@ -17,6 +17,10 @@
 namespace Quillmark::Lumora::Generic {
 namespace {
 
+// Set when a load had to repair a value (a volume, a count out of range): the repaired record is
+// written back, so the file the launch leaves behind loads cleanly next time.
+bool repairedOnLoad = false;
+
 bool flushToDisk = true;
 // The save file that could not be read at the last load. It may hold good progress that a
 // passing fault hid, so this run never writes over it.
@@ -103,6 +107,7 @@ void ReplaceUnusableVolumes(data::Json& json) {
         }
         engine::Log::Warning(std::string("The saved ") + key + " " + Shown(*it) +
                              " is not a volume from 0 to 1; the default volume is used.");
+        repairedOnLoad = true;
         *it = static_cast<double>(SaveData::kDefaultVolume);
     }
 }
@@ -113,6 +118,7 @@ void Clamp(const char* name, int32_t& value, int32_t lowest, int32_t highest) {
     engine::Log::Warning(std::string("The saved ") + name + " " + std::to_string(value) +
                          " is out of range; " + std::to_string(clamped) + " is used.");
     value = clamped;
+    repairedOnLoad = true;
 }
 
 // The digest vouches that the game wrote these values, not that the game can take them.
@@ -176,10 +182,10 @@ bool Lumo_SaveSystem::WriteProgress(std::string* error) {
     return data::WriteFileAtomic(GetSavePath(), data::ToJsonText(s), error, flushToDisk);
 }
 
-void Lumo_SaveSystem::SaveProgress() {
+bool Lumo_SaveSystem::SaveProgress() {
     if (!SaveData::Instance) {
         engine::Log::Error("There is no progress to save.");
-        return;
+        return false;
     }
     const std::string path = GetSavePath();
     if (!unreadablePath.empty() && path == unreadablePath) {
@@ -187,10 +193,12 @@ void Lumo_SaveSystem::SaveProgress() {
             "Progress not saved: the save file could not be read at start and is not "
             "overwritten: " +
             path);
-        return;
+        return false;
     }
     std::string error;
-    if (!WriteProgress(&error)) engine::Log::Error("The save file could not be written: " + error);
+    if (WriteProgress(&error)) return true;
+    engine::Log::Error("The save file could not be written: " + error);
+    return false;
 }
 
 void Lumo_SaveSystem::ResetToDefaults() {
@@ -202,6 +210,7 @@ void Lumo_SaveSystem::LoadProgress() {
     if (!SaveData::Instance) SaveData::Instance = std::make_shared<SaveData>();
     const std::string path = GetSavePath();
     unreadablePath.clear();
+    repairedOnLoad = false;
     RemoveTempFilesOfKilledWrites();
 
     std::string error;
@@ -240,6 +249,7 @@ void Lumo_SaveSystem::LoadProgress() {
         engine::Log::Warning(kTamperWarning);
     } else {
         KeepInRange(*SaveData::Instance);
+        if (repairedOnLoad) SaveProgress();
     }
     Shared::SharedUtils::ShowMessage_Lumo("Game save file successfully loaded from: " + path);
 }

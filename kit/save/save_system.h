@@ -12,7 +12,8 @@ class Lumo_SaveSystem {
   public:
     Lumo_SaveSystem() = delete;
 
-    static void SaveProgress();
+    // True when the file was written.
+    static bool SaveProgress();
     static std::string SaveObjectJSON();
     static std::string HashGenerator(const std::string& saveContent);
     static void LoadProgress();

@@ -3,6 +3,7 @@
 #include "kit/shared/shared_utils.h"
 #include "platform/core/log.h"
 #include "platform/core/per_engine.h"
+#include "platform/core/resources_json.h"
 #include "platform/data/json_mapper.h"
 
 namespace Quillmark::Lumora::Settings {

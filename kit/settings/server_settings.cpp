@@ -6,7 +6,7 @@
 
 #include "platform/core/log.h"
 #include "platform/core/per_engine.h"
-#include "platform/core/resources.h"
+#include "platform/core/resources_json.h"
 #include "platform/data/json_mapper.h"
 
 namespace Quillmark::Lumora::Settings {

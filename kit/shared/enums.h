@@ -1,154 +1,96 @@
 #pragma once
 // The enumerations the whole system shares. Where a member travels as text (a form field, a
 // resource path, a scene name, a log line) its declared name is used exactly as written here.
-#include <array>
+//
+// Each enumeration is one list of (member, value) in enum_lists.h; the enum, its names and its
+// values are all made from that list, so they cannot disagree.
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
+#include "kit/shared/enum_lists.h"
 #include "platform/data/json_mapper.h"
 
 namespace Quillmark::Shared {
 
-enum class Scenes : int32_t {
-    SplashScreen = 0,
-    MainMenu = 1,
-    LoadingScreen = 2,
-    PlayerSelection = 3,
-    GamePlay = 4
-};
-enum class SoundType : int32_t {
-    GameSplash = 0,
-    MenusMusic = 1,
-    GamePlayMusic = 2,
-    LevelComplete = 3,
-    LevelFailed = 4,
-    ButtonPressed = 5,
-    CountDown = 6,
-    VirtualItemPurchased = 7,
-    CurrencyItemPurchase = 8,
-    BulletHit = 9,
-    BulletShoot = 10
-};
-enum class ItemPurchaseTypes : int32_t {
-    None = 0,
-    LevelBased = 1,
-    VirtualItem = 2,
-    CurrencyItem = 3,
-    VirtualOrCurrencyItem = 4
-};
-enum class CurrencyTypes : int32_t { Coins = 0, Other = 1 };
-enum class RewardMultipliers : int32_t { Level = 0, Score = 1 };
-enum class CampaignType : int32_t {
-    LocalCampaign = 0,
-    BrandCampaign = 1,
-    CategoryCampaign = 2,
-    UniversalCampaign = 3
-};
-enum class Stage : int32_t { TESTING = 0, PRODUCTION = 1 };
-enum class Orientation : int32_t { Landscape = 0, Portrait = 1 };
-enum class Brands : int32_t { Ambercrest = 0, Silverfen = 1, Copperleaf = 2, Greymoor = 3 };
-enum class Platforms : int32_t { Google = 0, Apple = 1, Amazon = 2, UDP = 3 };
-enum class ProjectCategory : int32_t {
-    Action = 0,
-    Adventure = 1,
-    Arcade = 2,
-    Board = 3,
-    Card = 4,
-    Casino = 5,
-    Casual = 6,
-    Education = 7,
-    Music = 8,
-    Puzzle = 9,
-    Racing = 10,
-    RolePlaying = 11,
-    Simulation = 12,
-    Sports = 13,
-    Strategy = 14,
-    Trivia = 15,
-    Word = 16
-};
-enum class PlacementTypes : int32_t { Network = 0, CrossPromo = 1, Both = 2 };
-enum class PlacementNames : int32_t {
-    MainMenu = 0,
-    LevelSelection = 1,
-    PlayerSelection = 2,
-    LoadingScreen = 3,
-    PauseScreen = 4,
-    LevelComplete = 5,
-    LevelFailed = 6,
-    GamePlayInterstitial = 7,
-    GamePlayVideo = 8
-};
-enum class AdTypes : int32_t {
-    ICON = 1,
-    INTERSTITIAL = 2,
-    NATIVE = 3,
-    VIDEO = 4,
-    BANNER = 5,
-    REWARDED = 6,
-    INTERSTITIALVIDEO = 7,
-    NATIVEVIDEO = 8
-};
-
-// Member names, indexed by value (AdTypes starts at 1: its index 0 is empty).
 template <class E>
-struct EnumNames;
+struct EnumMember {
+    std::string_view name;
+    E value;
+};
 
-#define RD_ENUM_NAMES(E, ...)                                      \
-    template <>                                                    \
-    struct EnumNames<E> {                                          \
-        static constexpr std::string_view names[] = {__VA_ARGS__}; \
-    };
+// Specialised for each enumeration below: `members`, in declaration order.
+template <class E>
+struct EnumList;
 
-RD_ENUM_NAMES(Scenes, "SplashScreen", "MainMenu", "LoadingScreen", "PlayerSelection", "GamePlay")
-RD_ENUM_NAMES(SoundType, "GameSplash", "MenusMusic", "GamePlayMusic", "LevelComplete",
-              "LevelFailed", "ButtonPressed", "CountDown", "VirtualItemPurchased",
-              "CurrencyItemPurchase", "BulletHit", "BulletShoot")
-RD_ENUM_NAMES(ItemPurchaseTypes, "None", "LevelBased", "VirtualItem", "CurrencyItem",
-              "VirtualOrCurrencyItem")
-RD_ENUM_NAMES(CurrencyTypes, "Coins", "Other")
-RD_ENUM_NAMES(RewardMultipliers, "Level", "Score")
-RD_ENUM_NAMES(CampaignType, "LocalCampaign", "BrandCampaign", "CategoryCampaign",
-              "UniversalCampaign")
-RD_ENUM_NAMES(Stage, "TESTING", "PRODUCTION")
-RD_ENUM_NAMES(Orientation, "Landscape", "Portrait")
-RD_ENUM_NAMES(Brands, "Ambercrest", "Silverfen", "Copperleaf", "Greymoor")
-RD_ENUM_NAMES(Platforms, "Google", "Apple", "Amazon", "UDP")
-RD_ENUM_NAMES(ProjectCategory, "Action", "Adventure", "Arcade", "Board", "Card", "Casino", "Casual",
-              "Education", "Music", "Puzzle", "Racing", "RolePlaying", "Simulation", "Sports",
-              "Strategy", "Trivia", "Word")
-RD_ENUM_NAMES(PlacementTypes, "Network", "CrossPromo", "Both")
-RD_ENUM_NAMES(PlacementNames, "MainMenu", "LevelSelection", "PlayerSelection", "LoadingScreen",
-              "PauseScreen", "LevelComplete", "LevelFailed", "GamePlayInterstitial",
-              "GamePlayVideo")
-RD_ENUM_NAMES(AdTypes, "", "ICON", "INTERSTITIAL", "NATIVE", "VIDEO", "BANNER", "REWARDED",
-              "INTERSTITIALVIDEO", "NATIVEVIDEO")
-#undef RD_ENUM_NAMES
+template <class E>
+constexpr bool DistinctMembers() {
+    const auto& m = EnumList<E>::members;
+    for (size_t i = 0; i < std::size(m); ++i)
+        for (size_t j = i + 1; j < std::size(m); ++j)
+            if (m[i].name == m[j].name || m[i].value == m[j].value) return false;
+    return true;
+}
+
+#define RD_ENUM_MEMBER(name, value) name = value,
+#define RD_ENUM_ENTRY(name, value) EnumMember<Enum>{#name, Enum::name},
+#define RD_DECLARE_ENUM(E, LIST)                                          \
+    enum class E : int32_t { LIST(RD_ENUM_MEMBER) };                      \
+    template <>                                                           \
+    struct EnumList<E> {                                                  \
+        using Enum = E;                                                   \
+        static constexpr EnumMember<E> members[] = {LIST(RD_ENUM_ENTRY)}; \
+    };                                                                    \
+    static_assert(DistinctMembers<E>(), #E " has a name or a value twice");
+
+RD_DECLARE_ENUM(Scenes, RD_SCENES)
+RD_DECLARE_ENUM(SoundType, RD_SOUND_TYPE)
+RD_DECLARE_ENUM(ItemPurchaseTypes, RD_ITEM_PURCHASE_TYPES)
+RD_DECLARE_ENUM(CurrencyTypes, RD_CURRENCY_TYPES)
+RD_DECLARE_ENUM(RewardMultipliers, RD_REWARD_MULTIPLIERS)
+RD_DECLARE_ENUM(CampaignType, RD_CAMPAIGN_TYPE)
+RD_DECLARE_ENUM(Stage, RD_STAGE)
+RD_DECLARE_ENUM(Orientation, RD_ORIENTATION)
+RD_DECLARE_ENUM(Brands, RD_BRANDS)
+RD_DECLARE_ENUM(Platforms, RD_PLATFORMS)
+RD_DECLARE_ENUM(ProjectCategory, RD_PROJECT_CATEGORY)
+RD_DECLARE_ENUM(PlacementTypes, RD_PLACEMENT_TYPES)
+RD_DECLARE_ENUM(PlacementNames, RD_PLACEMENT_NAMES)
+RD_DECLARE_ENUM(AdTypes, RD_AD_TYPES)
+
+#undef RD_DECLARE_ENUM
+#undef RD_ENUM_ENTRY
+#undef RD_ENUM_MEMBER
+
+template <class E>
+constexpr std::span<const EnumMember<E>> EnumMembers() {
+    return EnumList<E>::members;
+}
+
+// How many members E has (AdTypes, which has no member 0, has 8).
+template <class E>
+constexpr int32_t EnumCount() {
+    return static_cast<int32_t>(std::size(EnumList<E>::members));
+}
 
 // The declared name of a member, or its number for a value outside the declaration.
 template <class E>
 std::string ToString(E value) {
-    const auto i = static_cast<int32_t>(value);
-    constexpr auto count = std::size(EnumNames<E>::names);
-    if (i >= 0 && static_cast<size_t>(i) < count && !EnumNames<E>::names[i].empty())
-        return std::string(EnumNames<E>::names[i]);
-    return std::to_string(i);
+    for (const auto& m : EnumMembers<E>())
+        if (m.value == value) return std::string(m.name);
+    return std::to_string(static_cast<int32_t>(value));
 }
 
 // The member with exactly this declared name (case-sensitive).
 template <class E>
 std::optional<E> ParseEnum(std::string_view name) {
-    constexpr auto count = std::size(EnumNames<E>::names);
-    for (size_t i = 0; i < count; ++i)
-        if (!name.empty() && EnumNames<E>::names[i] == name) return static_cast<E>(i);
+    for (const auto& m : EnumMembers<E>())
+        if (m.name == name) return m.value;
     return std::nullopt;
-}
-
-template <class E>
-constexpr int32_t EnumCount() {
-    return static_cast<int32_t>(std::size(EnumNames<E>::names));
 }
 
 }  // namespace Quillmark::Shared
@@ -157,7 +99,7 @@ constexpr int32_t EnumCount() {
 namespace data {
 template <class E>
 requires requires {
-    Quillmark::Shared::EnumNames<E>::names;
+    Quillmark::Shared::EnumList<E>::members;
 }
 struct JsonCodec<E> {
     static data::Json Write(const E& value) { return Quillmark::Shared::ToString(value); }

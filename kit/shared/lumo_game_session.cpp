@@ -3,8 +3,10 @@
 #include <memory>
 
 #include "kit/gameplay/lumo_gameplay.h"
+#include "mediation/adloom.h"
 #include "kit/save/save_data.h"
 #include "kit/save/save_system.h"
+#include "kit/scenes/fade_system.h"
 #include "kit/sound/lumo_sfx_controller.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -40,8 +42,12 @@ bool Lumo_GameSession::HasInstance() {
 
 void Lumo_GameSession::CreateSceneObjects() {
     // The fader and the mediation controller attach here; both objects live across scenes.
-    engine::DontDestroyOnLoad(engine::GameObject::Create("FadeSystem"));
-    engine::DontDestroyOnLoad(engine::GameObject::Create("Coinwright"));
+    engine::GameObject* fader = engine::GameObject::Create("FadeSystem");
+    engine::DontDestroyOnLoad(fader);
+    fader->AddComponent<FadeSystem>();
+    engine::GameObject* coinwright = engine::GameObject::Create("Coinwright");
+    engine::DontDestroyOnLoad(coinwright);
+    coinwright->AddComponent<Adloom::Adloom>();
 }
 
 void Lumo_GameSession::InitializeGame() {

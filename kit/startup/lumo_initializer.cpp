@@ -11,6 +11,7 @@
 #include "platform/core/application.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/net/http_await.h"
 #include "platform/net/http_client.h"
 #include "platform/net/log_excerpt.h"
 
@@ -22,15 +23,6 @@ using Settings::ServerSettings;
 using Shared::SharedUtils;
 
 constexpr const char* kNoProjectId = "Project Id hasn't been assigned. Please sync this project !";
-
-// A request that is still running when its routine ends (its object went away) is aborted, so
-// nothing is left behind on any path.
-struct RequestGuard {
-    std::shared_ptr<net::HttpRequest> request;
-    ~RequestGuard() {
-        if (request && !request->IsDone()) request->Abort();
-    }
-};
 
 std::shared_ptr<net::HttpRequest> Post(const std::string& path, net::HttpClient::Fields fields) {
     auto& client = net::HttpClient::Instance();
@@ -51,27 +43,26 @@ std::string Unreadable(const std::string& what, std::string_view reason) {
 }
 
 // One configuration request: the form is posted, and a transport failure, a reply carrying an
-// error word or an empty reply is logged; *body is set only to a reply worth reading.
-engine::Routine FetchConfig(std::string path, net::HttpClient::Fields fields, bool ignoreFailed,
-                            std::string notSynced, std::string what,
-                            std::optional<std::string>* body) {
-    body->reset();
-    RequestGuard req{Post(path, std::move(fields))};
-    co_await req.request;
-    const net::HttpResult& result = req.request->Result();
+// error word or an empty reply is logged; the result is a reply worth reading, or none. A request
+// still running when the routine ends (its object went away) is aborted.
+engine::Task<std::optional<std::string>> FetchConfig(std::string path,
+                                                     net::HttpClient::Fields fields,
+                                                     bool ignoreFailed, std::string notSynced,
+                                                     std::string what) {
+    const net::HttpResult result = co_await net::Fetch(Post(path, std::move(fields)));
     if (!result.Succeeded()) {
         SharedUtils::ShowError_Lumo(net::LogExcerpt(result.error));
-        co_return;
+        co_return std::nullopt;
     }
     if (SharedUtils::HasError_Lumo(result.body, ignoreFailed)) {
         SharedUtils::ShowError_Lumo(notSynced);
-        co_return;
+        co_return std::nullopt;
     }
     if (result.body.empty()) {
         SharedUtils::ShowError_Lumo(Unreadable(what, "the reply is empty"));
-        co_return;
+        co_return std::nullopt;
     }
-    *body = result.body;
+    co_return result.body;
 }
 
 }  // namespace
@@ -89,9 +80,8 @@ void Lumo_Initializer::Start() {
 
 engine::Routine Lumo_Initializer::CheckInternetConnection(float waitTime) {
     co_await engine::WaitForSecondsRealtime{waitTime};
-    RequestGuard probe{net::HttpClient::Instance().Get(ServerSettings::Instance().ProbeUrl)};
-    co_await probe.request;
-    if (!probe.request->Result().Succeeded()) {
+    const net::HttpResult probe = co_await net::Fetch(ServerSettings::Instance().ProbeUrl);
+    if (!probe.Succeeded()) {
         SharedUtils::ShowMessage_Lumo(
             "Could not connect to server. Please check your internet connection. Trying again "
             "after 1 minute.");
@@ -107,14 +97,14 @@ engine::Routine Lumo_Initializer::FetchProjectData() {
         SharedUtils::ShowError_Lumo(kNoProjectId);
         co_return;
     }
-    std::optional<std::string> body;
     net::HttpClient::Fields fields{{"ProjectId", std::to_string(LumoSettings::GetProjectID())},
                                    {"Signature", LumoSettings::GetSignature()},
                                    {"Version", engine::Application::version()},
                                    {"Platform", Shared::ToString(LumoSettings::GetPlatform())}};
-    co_await FetchConfig("/lumo/fetchproject.php", std::move(fields), false,
-                         "Project record not synced to server for Project ID: " + ProjectLabel(),
-                         "The project record", &body);
+    const std::optional<std::string> body = co_await FetchConfig(
+        "/lumo/fetchproject.php", std::move(fields), false,
+        "Project record not synced to server for Project ID: " + ProjectLabel(),
+        "The project record");
     if (!body) co_return;
     std::string error;
     auto record = ReadProjectRecord(*body, &error);
@@ -143,14 +133,13 @@ engine::Routine Lumo_Initializer::FetchProjectPlacements() {
         co_return;
     }
     // "failed" is not an error word here: the placement LevelFailed carries it.
-    std::optional<std::string> body;
     net::HttpClient::Fields fields{{"ProjectId", std::to_string(LumoSettings::GetProjectID())},
                                    {"Signature", LumoSettings::GetSignature()},
                                    {"Platform", Shared::ToString(LumoSettings::GetPlatform())}};
-    co_await FetchConfig(
+    const std::optional<std::string> body = co_await FetchConfig(
         "/lumo/fetchadplacements.php", std::move(fields), true,
         "Project ad placements were not synced to server for Project ID: " + ProjectLabel(),
-        "The ad placements", &body);
+        "The ad placements");
     if (!body) co_return;
     std::string error;
     auto list = ReadPlacements(*body, &error);

@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "platform/core/log.h"
-#include "platform/core/resources.h"
+#include "platform/core/resources_json.h"
 
 namespace engine {
 namespace {

@@ -1,10 +1,13 @@
 #include "platform/core/application.h"
 
 #include "platform/core/engine.h"
+#include "platform/core/per_engine.h"
 
 namespace engine {
 namespace {
 bool headless = true;
+// A setting of the run, like everything a game sets while it runs.
+PerEngine<int> targetRate{-1};
 }  // namespace
 
 const std::string& Application::productName() {
@@ -22,6 +25,13 @@ bool Application::isHeadless() {
 }
 void Application::SetHeadless(bool value) {
     headless = value;
+}
+
+int Application::targetFrameRate() {
+    return targetRate;
+}
+void Application::SetTargetFrameRate(int framesPerSecond) {
+    targetRate = framesPerSecond;
 }
 
 void Application::Quit() {

@@ -10,6 +10,10 @@ class Application {
     static const std::string& version();
     static bool isHeadless();
     static void SetHeadless(bool headless);
+    // Frames per second the window build paces itself to; 0 or less leaves the default pace.
+    // Headless runs step fixed frames and ignore it.
+    static int targetFrameRate();
+    static void SetTargetFrameRate(int framesPerSecond);
     // The one way to end the run: the engine stops at the end of the frame.
     static void Quit();
     // Links are opened by services::UrlOpener (platform/services/url_opener.h).

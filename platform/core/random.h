@@ -7,6 +7,23 @@
 
 namespace engine {
 
+// A generator with its own state, for a component whose draws must not move the engine's
+// sequence (the run stays the same whether it draws or not). Same mapping as Random.
+class RandomStream {
+  public:
+    explicit RandomStream(uint64_t seed = 0x5eed);
+    uint32_t NextBits();
+    // Integer in [min, max); returns min when the range is empty.
+    int Range(int min, int maxExclusive);
+    // Float in [min, max], both ends included.
+    float Range(float min, float max);
+    // Float in [0, 1], both ends included.
+    float Value();
+
+  private:
+    uint32_t s_[4];
+};
+
 class Random {
   public:
     static void InitState(uint64_t seed);

@@ -7,7 +7,6 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -18,11 +17,9 @@ namespace engine {
 class GameObject;
 class Transform;
 
-struct JsonAsset {
-    std::string path;
-    std::string text;
-    nlohmann::ordered_json json;
-};
+// Defined in resources_json.h, which only the readers of a JSON asset's value include: the JSON
+// library stays out of every other user of the engine core.
+struct JsonAsset;
 
 struct ImageAsset {
     std::string path;

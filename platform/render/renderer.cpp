@@ -533,14 +533,18 @@ void Renderer::Impl::DrawUI(int width, int height) {
             const float scale = ui::ScaleFactorOf(text->gameObject());
             const int px = std::max(
                 1, static_cast<int>(std::lround(static_cast<float>(text->fontSize) * scale)));
-            const Texture* t = textures->Text(*text, px, static_cast<int>(item.rect.width));
-            if (!t) {
+            const UITextures::TextTexture* rendered =
+                textures->Text(*text, px, static_cast<int>(item.rect.width));
+            if (!rendered) {
                 add(textures->White().id, [&] {
                     AppendQuad(vertices, item.rect, whole, color * glm::vec4(1, 1, 1, 0.35f));
                 });
-            } else if (t->id) {
-                const ui::Rect at = AlignText(item.rect, {t->width, t->height}, text->alignment);
-                add(t->id, [&] { AppendQuad(vertices, at, whole, color); });
+            } else if (const Texture& t = rendered->texture; t.id) {
+                const ui::Rect at = AlignText(item.rect, {t.width, t.height}, text->alignment);
+                // Coloured pixels keep their colours; the text's alpha and the tint still apply.
+                const glm::vec4 drawn =
+                    rendered->coloured ? text->tint * glm::vec4(1, 1, 1, text->color.a) : color;
+                add(t.id, [&] { AppendQuad(vertices, at, whole, drawn); });
             }
         } else if (auto* image = dynamic_cast<ui::Image*>(item.graphic)) {
             const Texture& tex =

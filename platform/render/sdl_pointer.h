@@ -2,12 +2,13 @@
 // Turns SDL mouse and touch events into the primary pointer's events. The left mouse button
 // and the first finger down are the primary pointer; SDL's top-left window coordinates become
 // the UI's bottom-left pixel coordinates of the drawable.
-#include <SDL_events.h>
-
 #include <cstdint>
 #include <optional>
 
 #include "platform/ui/pointer_source.h"
+
+// SDL's event type, so that the window's header does not bring in SDL.
+union SDL_Event;
 
 namespace engine::render {
 

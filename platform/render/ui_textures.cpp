@@ -4,11 +4,13 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
 #include "platform/core/log.h"
 #include "platform/core/resources.h"
+#include "platform/render/text_layout.h"
 
 namespace engine::render {
 
@@ -25,7 +27,7 @@ UITextures::~UITextures() {
     DeleteTexture(placeholder_);
     for (auto& [_, t] : sprites_) DeleteTexture(t);
     for (auto& [_, e] : raw_) DeleteTexture(e.texture);
-    for (auto& [_, e] : texts_) DeleteTexture(e.texture);
+    for (auto& [_, e] : texts_) DeleteTexture(e.text.texture);
     for (auto& [_, f] : fonts_)
         if (f) TTF_CloseFont(f);
     if (ttfStarted_) TTF_Quit();
@@ -95,7 +97,89 @@ TTF_Font* UITextures::Font(const std::string& path, int pixelSize, bool embolden
     return font;
 }
 
-const Texture* UITextures::Text(const ui::Text& text, int pixelSize, int wrapWidth) {
+namespace {
+
+uint8_t Channel(float v) {
+    return static_cast<uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f));
+}
+
+// Copies a surface's pixels as tight RGBA rows, top row first.
+std::vector<uint8_t> TightRgba(SDL_Surface* surface, int* width, int* height) {
+    std::vector<uint8_t> pixels;
+    *width = *height = 0;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+    if (!rgba) return pixels;
+    pixels.resize(static_cast<size_t>(rgba->w) * static_cast<size_t>(rgba->h) * 4);
+    for (int y = 0; y < rgba->h; ++y)
+        std::memcpy(&pixels[static_cast<size_t>(y * rgba->w) * 4],
+                    static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch,
+                    static_cast<size_t>(rgba->w) * 4);
+    *width = rgba->w;
+    *height = rgba->h;
+    SDL_FreeSurface(rgba);
+    return pixels;
+}
+
+// Lays src over dst at (x, y), both straight (not premultiplied) RGBA; pieces of neighbouring
+// runs may overlap by a pixel of kerning.
+void Composite(std::vector<uint8_t>& dst, int dstW, int dstH, const std::vector<uint8_t>& src,
+               int srcW, int srcH, int x, int y) {
+    for (int sy = 0; sy < srcH; ++sy) {
+        const int dy = y + sy;
+        if (dy < 0 || dy >= dstH) continue;
+        for (int sx = 0; sx < srcW; ++sx) {
+            const int dx = x + sx;
+            if (dx < 0 || dx >= dstW) continue;
+            const uint8_t* s = &src[(static_cast<size_t>(sy) * srcW + sx) * 4];
+            uint8_t* d = &dst[(static_cast<size_t>(dy) * dstW + dx) * 4];
+            const float sa = s[3] / 255.f, da = d[3] / 255.f;
+            const float out = sa + da * (1.f - sa);
+            if (out <= 0.f) continue;
+            for (int c = 0; c < 3; ++c)
+                d[c] = Channel((s[c] / 255.f * sa + d[c] / 255.f * da * (1.f - sa)) / out);
+            d[3] = Channel(out);
+        }
+    }
+}
+
+}  // namespace
+
+Texture UITextures::RenderRuns(TTF_Font* font, const std::vector<ui::TextRun>& runs, ui::Color base,
+                               int align, int wrapWidth) {
+    const auto measure = [font](std::string_view piece) {
+        int w = 0, h = 0;
+        if (piece.empty() || TTF_SizeUTF8(font, std::string(piece).c_str(), &w, &h) != 0) return 0;
+        return w;
+    };
+    const std::vector<TextLine> lines = LayoutRuns(runs, wrapWidth, measure);
+    const int lineSkip = std::max(1, TTF_FontLineSkip(font));
+    int width = 1;
+    for (const TextLine& line : lines) width = std::max(width, line.width);
+    const int height = std::max(1, static_cast<int>(lines.size()) * lineSkip);
+    std::vector<uint8_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
+    for (size_t l = 0; l < lines.size(); ++l) {
+        const TextLine& line = lines[l];
+        const int lineX = align == 0   ? 0
+                          : align == 1 ? (width - line.width) / 2
+                                       : width - line.width;
+        for (const TextPiece& piece : line.pieces) {
+            const ui::Color c =
+                runs[piece.run].color.value_or(ui::Color(base.r, base.g, base.b, 1.f));
+            const SDL_Color colour{Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)};
+            SDL_Surface* s = TTF_RenderUTF8_Blended(font, piece.text.c_str(), colour);
+            if (!s) continue;
+            int w = 0, h = 0;
+            const std::vector<uint8_t> glyphs = TightRgba(s, &w, &h);
+            SDL_FreeSurface(s);
+            Composite(pixels, width, height, glyphs, w, h, lineX + piece.x,
+                      static_cast<int>(l) * lineSkip);
+        }
+    }
+    return UploadTexture(pixels.data(), width, height);
+}
+
+const UITextures::TextTexture* UITextures::Text(const ui::Text& text, int pixelSize,
+                                                int wrapWidth) {
     const bool bold = text.fontStyle == ui::FontStyle::Bold;
     const std::string fontPath = !text.font.empty() ? text.font
                                  : bold             ? kDefaultBoldFont
@@ -103,41 +187,54 @@ const Texture* UITextures::Text(const ui::Text& text, int pixelSize, int wrapWid
     // The default font has a real bold face; any other is emboldened by the rasteriser.
     const bool embolden = bold && !text.font.empty();
     const int align = static_cast<int>(text.alignment) % 3;
-    const auto key = std::make_tuple(fontPath, pixelSize, wrapWidth, align, embolden, text.text);
+    std::vector<ui::TextRun> runs;
+    if (text.supportRichText) runs = ui::ParseRichText(text.text);
+    const bool coloured =
+        std::any_of(runs.begin(), runs.end(), [](const ui::TextRun& r) { return r.color; });
+    // Text drawn in one colour is the markup-free text, rendered white.
+    std::string shown;
+    if (!text.supportRichText) {
+        shown = text.text;
+    } else if (!coloured) {
+        for (const auto& r : runs) shown += r.text;
+    }
+    const uint32_t base =
+        coloured ? (uint32_t{Channel(text.color.r)} << 16 | uint32_t{Channel(text.color.g)} << 8 |
+                    uint32_t{Channel(text.color.b)}) |
+                       0x1000000u
+                 : 0u;
+    const auto key = std::make_tuple(fontPath, pixelSize, wrapWidth, align, embolden, base,
+                                     coloured ? text.text : shown);
     if (auto it = texts_.find(key); it != texts_.end()) {
         it->second.used = true;
-        return &it->second.texture;
+        return &it->second.text;
     }
     TTF_Font* font = Font(fontPath, pixelSize, embolden);
     if (!font) return nullptr;
-    TTF_SetFontWrappedAlign(font, align == 0   ? TTF_WRAPPED_ALIGN_LEFT
-                                  : align == 1 ? TTF_WRAPPED_ALIGN_CENTER
-                                               : TTF_WRAPPED_ALIGN_RIGHT);
     Texture t;
-    if (SDL_Surface* s =
-            TTF_RenderUTF8_Blended_Wrapped(font, text.text.c_str(), {255, 255, 255, 255},
-                                           static_cast<Uint32>(std::max(wrapWidth, 0)))) {
-        if (SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0)) {
-            // Rows may be padded; copy them tight for the upload.
-            std::vector<uint8_t> pixels(static_cast<size_t>(rgba->w) *
-                                        static_cast<size_t>(rgba->h) * 4);
-            for (int y = 0; y < rgba->h; ++y)
-                std::memcpy(&pixels[static_cast<size_t>(y * rgba->w) * 4],
-                            static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch,
-                            static_cast<size_t>(rgba->w) * 4);
-            t = UploadTexture(pixels.data(), rgba->w, rgba->h);
-            SDL_FreeSurface(rgba);
+    if (coloured) {
+        t = RenderRuns(font, runs, text.color, align, wrapWidth);
+    } else if (!shown.empty()) {
+        TTF_SetFontWrappedAlign(font, align == 0   ? TTF_WRAPPED_ALIGN_LEFT
+                                      : align == 1 ? TTF_WRAPPED_ALIGN_CENTER
+                                                   : TTF_WRAPPED_ALIGN_RIGHT);
+        if (SDL_Surface* s =
+                TTF_RenderUTF8_Blended_Wrapped(font, shown.c_str(), {255, 255, 255, 255},
+                                               static_cast<Uint32>(std::max(wrapWidth, 0)))) {
+            int w = 0, h = 0;
+            const std::vector<uint8_t> pixels = TightRgba(s, &w, &h);
+            if (w > 0 && h > 0) t = UploadTexture(pixels.data(), w, h);
+            SDL_FreeSurface(s);
         }
-        SDL_FreeSurface(s);
     }
-    auto& entry = texts_[key] = TextEntry{t, true};
-    return &entry.texture;
+    auto& entry = texts_[key] = TextEntry{{t, coloured}, true};
+    return &entry.text;
 }
 
 void UITextures::EndFrame() {
     for (auto it = texts_.begin(); it != texts_.end();) {
         if (!it->second.used) {
-            DeleteTexture(it->second.texture);
+            DeleteTexture(it->second.text.texture);
             it = texts_.erase(it);
         } else {
             it->second.used = false;

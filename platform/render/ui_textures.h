@@ -7,10 +7,12 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "platform/core/image.h"
 #include "platform/render/gl_util.h"
 #include "platform/ui/graphics.h"
+#include "platform/ui/rich_text.h"
 
 typedef struct _TTF_Font TTF_Font;
 
@@ -31,14 +33,24 @@ class UITextures {
     const Texture& Placeholder() const { return placeholder_; }
     const Texture& Sprite(const std::string& path);
     const Texture& Raw(const std::shared_ptr<const Image>& image);
-    // The rendered lines of a text in white (tinted when drawn), wrapped at wrapWidth pixels;
-    // nullptr when its font cannot be opened.
-    const Texture* Text(const ui::Text& text, int pixelSize, int wrapWidth);
+    struct TextTexture {
+        Texture texture;
+        // The colours are in the pixels (a text with colour markup): drawn with the text's
+        // alpha and the selectable's tint only, not its colour.
+        bool coloured = false;
+    };
+    // The rendered lines of a text, wrapped at wrapWidth pixels: in white, to be tinted by the
+    // text's colour when drawn, or in their colours when the text has colour markup; nullptr
+    // when its font cannot be opened.
+    const TextTexture* Text(const ui::Text& text, int pixelSize, int wrapWidth);
     // Frees text and raw-image textures that were not used since the last call.
     void EndFrame();
 
   private:
     TTF_Font* Font(const std::string& path, int pixelSize, bool embolden);
+    // Lays out and draws runs of several colours (SDL_ttf draws one colour per call).
+    Texture RenderRuns(TTF_Font* font, const std::vector<ui::TextRun>& runs, ui::Color base,
+                       int align, int wrapWidth);
     void WarnOnce(const std::string& key, const std::string& message);
 
     Texture white_, placeholder_;
@@ -50,11 +62,12 @@ class UITextures {
     };
     std::map<const Image*, RawEntry> raw_;
     struct TextEntry {
-        Texture texture;
+        TextTexture text;
         bool used = true;
     };
-    // Font, pixel size, wrap width, alignment, emboldened, text.
-    std::map<std::tuple<std::string, int, int, int, bool, std::string>, TextEntry> texts_;
+    // Font, pixel size, wrap width, alignment, emboldened, base colour of coloured text (0
+    // otherwise), text.
+    std::map<std::tuple<std::string, int, int, int, bool, uint32_t, std::string>, TextEntry> texts_;
     std::map<std::tuple<std::string, int, bool>, TTF_Font*> fonts_;
     std::set<std::string> warned_;
     bool ttfStarted_ = false;

@@ -126,6 +126,8 @@ bool Window::PumpEvents() {
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) open = false;
             continue;
         }
+        if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F9)
+            Input::FeedKey(KeyCode::F9);
         if (auto p = pointer_.Translate(e)) Input::FeedPointer(*p);
     }
     return open;

@@ -3,12 +3,17 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/ui/rich_text.h"
 #include "platform/ui/ui_rect.h"
 
 namespace engine::ui {
 
 Rect Graphic::ScreenRect() const {
     return ScreenRectOf(gameObject());
+}
+
+std::string Text::PlainText() const {
+    return supportRichText ? StripRichText(text) : text;
 }
 
 void Image::SetFillAmount(float amount) {

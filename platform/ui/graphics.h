@@ -39,12 +39,18 @@ enum class FontStyle { Normal, Bold };
 
 class Text : public Graphic {
   public:
+    // May carry colour markup (rich_text.h) while supportRichText is set.
     std::string text;
     std::string font;  // resource path of a font; empty for the default font
     // Bold picks the default font's bold face; a named font is emboldened when drawn.
     FontStyle fontStyle = FontStyle::Normal;
     int fontSize = 14;
     TextAnchor alignment = TextAnchor::UpperLeft;
+    // Off: markup is shown as typed.
+    bool supportRichText = true;
+
+    // What the player reads: text without its markup (as typed when rich text is off).
+    std::string PlainText() const;
 };
 
 class Image : public Graphic {

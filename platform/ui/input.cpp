@@ -38,6 +38,8 @@ struct State {
     bool wentUp = false;
     glm::vec2 position{0.f};
     glm::vec2 previousPosition{0.f};
+    std::vector<KeyCode> keysFed;
+    std::vector<KeyCode> keysDown;  // this frame's
 };
 
 State& S() {
@@ -71,6 +73,8 @@ void RunInputPhase() {
     const auto sources = s.sources;  // a source may remove itself while polled
     for (const auto& source : sources) source->Poll();
     ApplyQueued(s);
+    s.keysDown.swap(s.keysFed);
+    s.keysFed.clear();
     const auto listeners = s.listeners;
     for (const Listener& l : listeners) {
         const bool stillThere = std::any_of(s.listeners.begin(), s.listeners.end(),
@@ -120,6 +124,15 @@ Touch Input::GetTouch(int index) {
 
 void Input::FeedPointer(const PointerEvent& event) {
     S().queue.push_back(event);
+}
+
+bool Input::GetKeyDown(KeyCode key) {
+    const auto& down = S().keysDown;
+    return std::find(down.begin(), down.end(), key) != down.end();
+}
+
+void Input::FeedKey(KeyCode key) {
+    S().keysFed.push_back(key);
 }
 
 void Input::AddSource(std::shared_ptr<PointerSource> source) {

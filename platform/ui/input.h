@@ -23,6 +23,9 @@ namespace engine {
 
 enum class TouchPhase { Began, Moved, Stationary, Ended };
 
+// The few keyboard keys a desktop build reads: developer tools only, a phone has no keyboard.
+enum class KeyCode { F9 };
+
 struct Touch {
     int fingerId = 0;
     glm::vec2 position{0.f};
@@ -45,6 +48,10 @@ class Input {
     static Touch GetTouch(int index);
 
     static void FeedPointer(const PointerEvent& event);
+
+    // True in the frame after a press of the key was fed (one press, one frame).
+    static bool GetKeyDown(KeyCode key);
+    static void FeedKey(KeyCode key);
 
     static void AddSource(std::shared_ptr<PointerSource> source);
     static void RemoveSource(const PointerSource* source);

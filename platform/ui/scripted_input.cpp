@@ -32,6 +32,8 @@ std::vector<std::string_view> SplitFields(std::string_view line) {
     return fields;
 }
 
+constexpr double kMaxCoordinate = 1e6;
+
 // Locale-independent and strict: the whole field must be a finite number.
 std::optional<double> ParseNumber(std::string_view field) {
     double value = 0;
@@ -94,10 +96,14 @@ std::optional<std::vector<ScriptedPointerEvent>> ParsePointerScript(std::string_
                         FormatNumber(events.back().time) + ")");
         const auto action = ParseAction(fields[1]);
         if (!action) return fail(Quoted(fields[1]) + " is not down, move or up");
+        // Pixels of a screen: anything past a million is a typo, and past a float's range it
+        // would become an infinite position.
         const auto x = ParseNumber(fields[2]);
-        if (!x) return fail(Quoted(fields[2]) + " is not an x coordinate");
+        if (!x || std::abs(*x) > kMaxCoordinate)
+            return fail(Quoted(fields[2]) + " is not an x coordinate");
         const auto y = ParseNumber(fields[3]);
-        if (!y) return fail(Quoted(fields[3]) + " is not a y coordinate");
+        if (!y || std::abs(*y) > kMaxCoordinate)
+            return fail(Quoted(fields[3]) + " is not a y coordinate");
         if (events.size() >= kMaxScriptEvents)
             return fail("more than " + std::to_string(kMaxScriptEvents) + " events");
         events.push_back({*time, {*action, {static_cast<float>(*x), static_cast<float>(*y)}}});

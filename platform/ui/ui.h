@@ -7,6 +7,7 @@
 #include "platform/ui/graphics.h"
 #include "platform/ui/input.h"
 #include "platform/ui/pointer_source.h"
+#include "platform/ui/rich_text.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/scripted_input.h"
 #include "platform/ui/selectable.h"

@@ -1,6 +1,7 @@
 // The arena on screens of either orientation: the whole frame is in view, and no part of the HUD
 // lies over the player's side, the gate, the finish or the enemy team.
 #include <string>
+#include <vector>
 
 #include "gameplay/arena_fixture.h"
 #include "platform/physics/physics.h"
@@ -61,9 +62,12 @@ TEST_P(ArenaLayoutTest, TheHudLeavesTheFiguresTheGateAndTheFinishInSight) {
     camera->ApplyFraming(aspect);
     const glm::mat4 vp = camera->projectionMatrix(aspect) * camera->viewMatrix();
     std::vector<std::pair<std::string, ui::Rect>> hud;
-    for (const char* name : {"Coins", "BannerSlot", "TutorialPanel", "FrameRateCounter"})
+    const std::vector<const char*> pieces{"PauseButton",     "SubLevelPanel", "Coins",
+                                          "BannerSlot",      "TapCard",       "DragCard",
+                                          "FrameRateCounter"};
+    for (const char* name : pieces)
         if (GameObject* o = GameObject::Find(name)) hud.push_back({name, ui::ScreenRectOf(o)});
-    ASSERT_EQ(hud.size(), 4u);
+    ASSERT_EQ(hud.size(), pieces.size());
     for (const auto& [what, p] : Watched()) {
         const glm::vec4 clip = vp * glm::vec4(p, 1);
         const glm::vec2 px((clip.x / clip.w + 1) / 2 * s.width,

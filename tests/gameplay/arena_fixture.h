@@ -21,8 +21,9 @@ class ArenaTest : public testing_support::KitTest {
         EXPECT_TRUE(RegisterScenes(&error)) << error;
         SaveData::Instance = std::make_shared<SaveData>();
     }
-    // Builds the level and lets it start.
+    // Builds the level and lets it start: the scene opens straight on its gameplay screen.
     void Load() {
+        GameManager::Instance().ReloadGame = true;
         engine().LoadSceneNow("GamePlay");
         Step(2);
         level = engine::FindObjectOfType<AppController>();

@@ -298,6 +298,11 @@ class UnreadableSaveTest : public SaveSystemTest, public testing::WithParamInter
 TEST_P(UnreadableSaveTest, IsLeftUntouchedAndNotOverwrittenThisRun) {
     const Unreadable& c = GetParam();
     if (c.needsNonRoot && ::geteuid() == 0) GTEST_SKIP() << "root ignores permissions";
+#ifdef RICOCHET_SANITIZE
+    // The sanitizers' type checks read the process's maps the first time they meet a type, and
+    // with no descriptor left they report a false fault; the normal build runs this case.
+    if (c.noDescriptors) GTEST_SKIP() << "the sanitizers need descriptors of their own";
+#endif
     Launch();
     SaveData::Instance->Coins = 40;
     SaveData::Instance->Level = 3;
@@ -388,6 +393,12 @@ TEST_P(BadVolumeTest, CostsOnlyThatVolume) {
     EXPECT_EQ(SaveData::Instance->Coins, 40);
     EXPECT_FLOAT_EQ(SaveData::Instance->MusicVolume, 1.f);
     EXPECT_FLOAT_EQ(SaveData::Instance->SFXVolume, 0.25f);
+    // The repaired record is written back: the next launch finds nothing to repair.
+    const int warned = log().Count("The saved MusicVolume");
+    Launch();
+    EXPECT_EQ(log().Count("The saved MusicVolume"), warned);
+    EXPECT_FLOAT_EQ(SaveData::Instance->MusicVolume, 1.f);
+    EXPECT_EQ(SaveData::Instance->Coins, 40);
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, BadVolumeTest,
@@ -435,6 +446,12 @@ TEST_P(OutOfRangeTest, LoadsInsideTheRangeTheGameTakes) {
     Launch();
     EXPECT_FALSE(log().Contains(kTamper));
     EXPECT_EQ(SaveData::Instance->Coins, 40);
+    EXPECT_EQ((*SaveData::Instance).*c.field, c.loaded);
+    // Written back in range, with a digest the next launch accepts.
+    const int warned = log().Count("is out of range");
+    Launch();
+    EXPECT_EQ(log().Count("is out of range"), warned);
+    EXPECT_FALSE(log().Contains(kTamper));
     EXPECT_EQ((*SaveData::Instance).*c.field, c.loaded);
 }
 

@@ -2,7 +2,7 @@
 
 #include <gmock/gmock.h>
 
-#include "mediation/mediation_id_reply.h"
+#include "mediation/mediation_id_replies.h"
 #include "support/engine_fixture.h"
 #include "support/temp_dir.h"
 

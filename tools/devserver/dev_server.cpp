@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -56,6 +57,7 @@ void Send(httplib::Response& res, const Reply& reply) {
 
 struct DevServer::Impl {
     std::chrono::milliseconds delay{0};
+    std::atomic<Region> region{Region::Fixture};  // read by the workers
     std::function<void(const std::string&)> sink;
     std::unique_ptr<httplib::Server> server;
     std::thread thread;
@@ -112,10 +114,23 @@ struct DevServer::Impl {
                 "GET  /orvoads/ads/<link>, /getconfig/pubvendors, /generate_204\n",
                 "text/plain");
         });
-        svr.Get("/getconfig/pubvendors", [this](const httplib::Request&, httplib::Response& res) {
-            Hold();
-            Send(res, fixture->Region());
-        });
+        // "?eea=1" or "?eea=0" answers for or against the EEA whatever the fixture says, so
+        // the consent dialog can be tried without a fixture folder of its own; without it the
+        // server's region setting decides.
+        svr.Get("/getconfig/pubvendors",
+                [this](const httplib::Request& req, httplib::Response& res) {
+                    Hold();
+                    const std::string eea = req.get_param_value("eea");
+                    Region answer = region.load();
+                    if (eea == "1") answer = Region::InEea;
+                    if (eea == "0") answer = Region::OutsideEea;
+                    if (answer == Region::Fixture)
+                        Send(res, fixture->Region());
+                    else
+                        Send(res, {200, "application/json",
+                                   std::string(R"({"is_request_in_eea_or_unknown":)") +
+                                       (answer == Region::InEea ? "true}" : "false}")});
+                });
         svr.Get(R"(/orvoads/ads/.*)", [this](const httplib::Request& req, httplib::Response& res) {
             Hold();
             // req.path is already percent-decoded, so "%2e%2e" arrives as ".." and is refused.
@@ -157,6 +172,10 @@ DevServer::~DevServer() {
 
 void DevServer::SetDelay(std::chrono::milliseconds delay) {
     impl_->delay = delay;
+}
+
+void DevServer::SetRegion(Region region) {
+    impl_->region = region;
 }
 
 void DevServer::SetLogSink(std::function<void(const std::string&)> sink) {

@@ -23,10 +23,17 @@ class DevServer {
     DevServer(const DevServer&) = delete;
     DevServer& operator=(const DevServer&) = delete;
 
-    // Both apply to the next Start. The delay holds every answer back, to stand in for a slow
-    // network; the sink receives each request-log line as it is written.
+    // What the region endpoint says when a request does not ask with "?eea=": the fixture's
+    // region.json, or a fixed answer for or against the EEA.
+    enum class Region { Fixture, InEea, OutsideEea };
+
+    // The delay and the sink apply to the next Start. The delay holds every answer back, to
+    // stand in for a slow network; the sink receives each request-log line as it is written.
+    // The region applies at once; it is how the game, which cannot add a query to the endpoint
+    // it is given, is put inside or outside the EEA.
     void SetDelay(std::chrono::milliseconds delay);
     void SetLogSink(std::function<void(const std::string&)> sink);
+    void SetRegion(Region region);
 
     // Loads the fixture and listens on 127.0.0.1:port (0 picks a free port). False, with the
     // reason in LastError(), when the fixture does not load or the port cannot be bound.

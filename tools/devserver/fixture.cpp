@@ -7,6 +7,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "kit/shared/enum_lists.h"
+
 namespace devserver {
 
 namespace {
@@ -14,17 +16,16 @@ namespace {
 using Json = nlohmann::ordered_json;
 namespace fs = std::filesystem;
 
-constexpr std::array<std::string_view, 4> kPlatforms{"Google", "Apple", "Amazon", "UDP"};
-constexpr std::array<std::string_view, 4> kBrands{"Ambercrest", "Silverfen", "Copperleaf",
-                                                  "Greymoor"};
-constexpr std::array<std::string_view, 17> kCategories{
-    "Action",     "Adventure", "Arcade",   "Board",  "Card",   "Casino",
-    "Casual",     "Education", "Music",    "Puzzle", "Racing", "RolePlaying",
-    "Simulation", "Sports",    "Strategy", "Trivia", "Word"};
-constexpr std::array<std::string_view, 9> kPlacementNames{
-    "MainMenu",      "LevelSelection", "PlayerSelection",      "LoadingScreen", "PauseScreen",
-    "LevelComplete", "LevelFailed",    "GamePlayInterstitial", "GamePlayVideo"};
-constexpr std::array<std::string_view, 3> kPlacementTypes{"Network", "CrossPromo", "Both"};
+// The kit's own member lists: the server accepts exactly the names the game declares.
+#define RD_NAME(name, value) #name,
+constexpr std::array kPlatforms = std::to_array<std::string_view>({RD_PLATFORMS(RD_NAME)});
+constexpr std::array kBrands = std::to_array<std::string_view>({RD_BRANDS(RD_NAME)});
+constexpr std::array kCategories = std::to_array<std::string_view>({RD_PROJECT_CATEGORY(RD_NAME)});
+constexpr std::array kPlacementNames =
+    std::to_array<std::string_view>({RD_PLACEMENT_NAMES(RD_NAME)});
+constexpr std::array kPlacementTypes =
+    std::to_array<std::string_view>({RD_PLACEMENT_TYPES(RD_NAME)});
+#undef RD_NAME
 constexpr std::array<int, 4> kAdTypesWithFiles{1, 2, 4, 7};
 
 constexpr std::string_view kDefaultRegion = R"({"is_request_in_eea_or_unknown":false})";

@@ -1,3 +1,4 @@
+#include "platform/core/resources_json.h"
 #include "support/engine_fixture.h"
 
 using namespace engine;

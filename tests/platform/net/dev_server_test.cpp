@@ -628,4 +628,93 @@ TEST(DevServerExecutable, PrintsItsAddressLogsMaskedAndStopsOnSigterm) {
     ::close(out[0]);
 }
 
+TEST_F(DevServerTest, RegionQueryOverridesTheFixtureAnswer) {
+    ASSERT_TRUE(server_.Start(devserver::DevServer::DefaultFixtureDir())) << server_.LastError();
+    const std::string fixtureAnswer = Get("/getconfig/pubvendors").body;
+    struct Case {
+        const char* query;
+        std::string body;
+    };
+    const Case cases[] = {
+        {"?eea=1", R"({"is_request_in_eea_or_unknown":true})"},
+        {"?eea=0", R"({"is_request_in_eea_or_unknown":false})"},
+        {"?eea=yes", fixtureAnswer},
+        {"", fixtureAnswer},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Get(std::string("/getconfig/pubvendors") + c.query).body, c.body) << c.query;
+}
+
+// The packaged fixture's projects for the mediation start's failures: one registered without
+// mediation data, one registered under another account, whose signature the game lacks.
+TEST_F(DevServerTest, FixtureHoldsProjectsForTheMediationFailures) {
+    StartDefault();
+    const std::string other = "RDUEL-OTHER-3b8e61d0f2a94c7e9d15a0c4e6f2";
+    const std::string invalid(replies::kInvalidSignature);
+    struct Case {
+        const char* project;
+        std::string signature;
+        std::string record;  // "" when the record must be served
+        std::string ids;     // "" when the ids must be served
+    };
+    const Case cases[] = {
+        {"1020", kSignature, "", std::string(replies::kNoMediationData)},
+        {"1030", kSignature, invalid, invalid},
+        {"1030", other, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.project) + " " + c.signature.substr(0, 11));
+        const Fields ids = {
+            {"Signature", c.signature}, {"ProjectId", c.project}, {"Platform", "Google"}};
+        const Fields record = {{"ProjectId", c.project},
+                               {"Signature", c.signature},
+                               {"Version", "1.0.0"},
+                               {"Platform", "Google"}};
+        const auto recordReply = Post("/lumo/fetchproject.php", record).body;
+        const auto placements =
+            Post("/lumo/fetchadplacements.php",
+                 {{"ProjectId", c.project}, {"Signature", c.signature}, {"Platform", "Google"}})
+                .body;
+        const auto idsReply = Post("/al/fetchServerAdIds.php", ids).body;
+        if (c.record.empty()) {
+            EXPECT_FALSE(KitSeesError(recordReply, true)) << recordReply;
+            EXPECT_FALSE(KitSeesError(placements, false)) << placements;
+        } else {
+            EXPECT_EQ(recordReply, c.record);
+            EXPECT_EQ(placements, c.record);
+        }
+        if (c.ids.empty()) {
+            EXPECT_FALSE(ExchangeSeesError(idsReply)) << idsReply;
+            EXPECT_EQ(Lines(idsReply).size(), 2u) << idsReply;
+        } else {
+            EXPECT_EQ(idsReply, c.ids);
+        }
+    }
+}
+
+// The game cannot add "?eea=" to the endpoint it is given; the server's setting answers it, and
+// an explicit query still wins.
+TEST_F(DevServerTest, RegionSettingAnswersRequestsWithoutAQuery) {
+    using Region = devserver::DevServer::Region;
+    const std::string in = R"({"is_request_in_eea_or_unknown":true})";
+    const std::string out = R"({"is_request_in_eea_or_unknown":false})";
+    const std::string fixture = ReadFile(DefaultFixture() / "region.json");
+    struct Case {
+        Region region;
+        const char* query;
+        std::string body;
+    };
+    const Case cases[] = {
+        {Region::InEea, "", in},        {Region::InEea, "?eea=0", out},
+        {Region::OutsideEea, "", out},  {Region::OutsideEea, "?eea=1", in},
+        {Region::Fixture, "", fixture},
+    };
+    StartDefault();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(c.region)) + c.query);
+        server_.SetRegion(c.region);
+        EXPECT_EQ(Get(std::string("/getconfig/pubvendors") + c.query).body, c.body);
+    }
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 #include "platform/render/sdl_pointer.h"
 
+#include <SDL_events.h>
 #include <SDL_touch.h>
 #include <gtest/gtest.h>
 

@@ -274,3 +274,38 @@ TEST_F(WindowRenderTest, BoldTextIsDrawnHeavier) {
 }
 
 }  // namespace
+
+TEST_F(WindowRenderTest, ColourMarkupDrawsSpansInTheirColoursAndHidesTheTags) {
+    auto label = [&](const char* name, float y, const char* text) {
+        auto* t = Widget(name, {0, y, 200, 60})->AddComponent<ui::Text>();
+        t->text = text;
+        t->fontSize = 40;
+        t->color = {0, 1, 0, 1};
+    };
+    label("Rich", 0, "<color=#ff0000ff>MM</color>MM");
+    label("Plain", 100, "MMMM");
+    const Image img = Frame();
+    struct Extent {
+        int min = 1 << 30, max = -1;
+        void Add(int x) { min = std::min(min, x), max = std::max(max, x); }
+    };
+    auto scan = [&](int y0, Extent& red, Extent& green, Extent& lit) {
+        for (int y = y0; y < y0 + 60; ++y)
+            for (int x = 0; x < 200; ++x) {
+                const glm::ivec3 p = Pixel(img, x, y);
+                if (p == glm::ivec3(0, 0, 255)) continue;
+                lit.Add(x);
+                if (p.r > 200 && p.g < 60 && p.b < 60) red.Add(x);
+                if (p.g > 200 && p.r < 60 && p.b < 60) green.Add(x);
+            }
+    };
+    Extent red, green, lit, plainRed, plainGreen, plainLit;
+    scan(0, red, green, lit);
+    scan(100, plainRed, plainGreen, plainLit);
+    ASSERT_GE(red.max, 0) << "the span is not drawn in its own colour";
+    ASSERT_GE(green.max, 0) << "the rest is not drawn in the label's colour";
+    EXPECT_LT(red.max, green.min) << "the span comes first";
+    EXPECT_LT(plainRed.max, 0) << "plain text has no span";
+    // The tags take no room: both rows are as wide.
+    EXPECT_NEAR(lit.max - lit.min, plainLit.max - plainLit.min, 3);
+}

@@ -55,6 +55,8 @@ TEST(PointerScriptTest, NamesTheLineAndTheFaultOfAMalformedScript) {
         {"1 down 0x10 2", "s.txt:1: '0x10' is not an x coordinate"},
         {"1 down 1 nan", "s.txt:1: 'nan' is not a y coordinate"},
         {"1 down 1 inf", "s.txt:1: 'inf' is not a y coordinate"},
+        {"1 move 1e200 250", "s.txt:1: '1e200' is not an x coordinate"},
+        {"1 move 1 -2e6", "s.txt:1: '-2e6' is not a y coordinate"},
         {"0 down 1 1\n\n# c\n1 up 1 1\n0.5 move 1 1",
          "s.txt:5: time 0.5 is earlier than the line "
          "before (1)"},

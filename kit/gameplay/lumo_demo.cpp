@@ -1,0 +1,27 @@
+#include "kit/gameplay/lumo_demo.h"
+
+#include "kit/shared/lumo_game_session.h"
+#include "platform/core/log.h"
+
+namespace Quillmark::Lumora::GamePlay {
+
+using Generic::Lumo_GameSession;
+
+void Lumo_Demo::UpdateScore(int Score) {
+    Lumo_GameSession::Instance().UpdateScore(Score);
+}
+
+void Lumo_Demo::GameWin() {
+    Lumo_GameSession::Instance().GameWin();
+}
+
+void Lumo_Demo::GameLoose() {
+    Lumo_GameSession::Instance().GameLoose();
+}
+
+void Lumo_Demo::OpenStore() {
+    // This build carries no store controller yet, so there is never one to open.
+    engine::Log::Warning("StoreManager Instace not found !");
+}
+
+}  // namespace Quillmark::Lumora::GamePlay
