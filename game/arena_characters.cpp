@@ -3,6 +3,10 @@
 #include <string>
 
 #include "game/arena_objects.h"
+#include "game/effects/aim_laser.h"
+#include "game/effects/aim_line.h"
+#include "game/effects/figure_models.h"
+#include "game/effects/leader_pose.h"
 #include "gameplay/ai.h"
 #include "gameplay/bullet.h"
 #include "gameplay/enemy_bullet.h"
@@ -21,20 +25,66 @@ using namespace arena;
 
 namespace {
 
-// A figure of either team: a capsule body with a bobbing visual child that carries its animator.
-GameObject* Figure(const std::string& name, const ArenaConfig& c, const glm::vec3& colour,
-                   const char* tag) {
+// Figures are drawn larger than they collide, so that they read on a phone held at arm's
+// length. Their bodies are slimmer than their capsules, so a bullet that misses still looks
+// like a miss.
+constexpr float kLookScale = 1.45f;
+
+float LookScale(const ArenaConfig& c) {
+    return c.FigureHeight / figures::kHeight * kLookScale;
+}
+
+// Shows a model on an object, scaled to the arena's figures.
+MeshRenderer* Show(GameObject* o, std::shared_ptr<const MeshModel> model, const ArenaConfig& c,
+                   float scale = 1) {
+    auto* r = o->AddComponent<MeshRenderer>();
+    r->model = std::move(model);
+    o->transform()->SetLocalScale(glm::vec3(LookScale(c) * scale));
+    return r;
+}
+
+// A figure of either team: a capsule collider standing in the field, and a bobbing visual
+// child that carries its animator.
+GameObject* Figure(const std::string& name, const ArenaConfig& c,
+                   std::shared_ptr<const MeshModel> model, const char* tag) {
     GameObject* f = GameObject::Create(name);
     f->SetTag(tag);
+    f->SetLayer(GameLayers::Figure);
     auto* capsule = f->AddComponent<CapsuleCollider>();
     capsule->radius = c.FigureRadius;
     capsule->height = c.FigureHeight;
     capsule->center = {0, c.FigureHeight / 2, 0};
     GameObject* body = MakeObject("Body", f->transform());
-    Look(body, PrimitiveMesh::Capsule, {c.FigureRadius * 2, c.FigureHeight, c.FigureRadius * 2},
-         Rgba(colour), {0, c.FigureHeight / 2, 0});
+    Show(body, std::move(model), c);
     body->AddComponent<Animator>()->SetController(AnimatorControllers::Load("Animation/1"));
     return f;
+}
+
+// The drawn shot: as wide as the bullet, so what it grazes on screen the bullet grazes too,
+// fading towards its end.
+void AddAimLine(GameObject* muzzle, LineRenderer* preview, const glm::vec3& colour,
+                const ArenaConfig& c) {
+    auto* aim = MakeObject("AimLine", muzzle->transform())->AddComponent<AimLine>();
+    aim->preview.Reset(preview);
+    aim->radius = c.BulletRadius;
+    aim->budget = c.BulletPower;
+    aim->reach = c.PreviewDistance;
+    aim->wallMask = 1 << GameLayers::Wall;
+    aim->roundMask =
+        (1 << GameLayers::Default) | (1 << GameLayers::Figure) | (1 << GameLayers::PlayerBody);
+    auto* path = MakeObject("Path", aim->transform())->AddComponent<LineRenderer>();
+    path->width = c.BulletRadius * 2;
+    path->color = {1, 1, 1, 0.92f};
+    path->endColor = glm::vec4(1, 1, 1, 0.45f);
+    path->glowWidth = c.BulletRadius * 1.2f;
+    path->glowColor = Rgba(glm::mix(colour, glm::vec3(1.f), 0.3f), 0.3f);
+    aim->path.Reset(path);
+    GameObject* ring = MakeObject("AimTarget", aim->transform());
+    Look(ring, PrimitiveMesh::Ring, {c.FigureRadius * 3.2f, 0, c.FigureRadius * 3.2f},
+         {1, 0.2f, 0.2f, 1});
+    ring->GetComponent<MeshRenderer>()->emission = 0.8f;
+    ring->GetComponent<MeshRenderer>()->SetEnabled(false);
+    aim->marker.Reset(ring->GetComponent<MeshRenderer>());
 }
 
 GameObject* BulletObject(const std::string& name, Transform* muzzle, const ArenaConfig& c,
@@ -49,7 +99,7 @@ GameObject* BulletObject(const std::string& name, Transform* muzzle, const Arena
     sphere->radius = c.BulletRadius;
     sphere->sharedMaterial = Bouncy();
     // Drawn larger than it collides, so a shot is easy to follow on a phone.
-    Look(b, PrimitiveMesh::Sphere, glm::vec3(c.BulletRadius * 4),
+    Look(b, PrimitiveMesh::Sphere, glm::vec3(c.BulletRadius * 3),
          Rgba(glm::mix(colour, glm::vec3(1.f), 0.35f)));
     b->GetComponent<MeshRenderer>()->emission = 1;
     return b;
@@ -82,9 +132,7 @@ GameObject* BuildPlayerCharacter(int index, const ArenaConfig& c) {
     capsule->radius = c.FigureRadius * 1.1f;
     capsule->height = c.FigureHeight * 1.1f;
     capsule->center = {0, c.FigureHeight * 0.55f, 0};
-    Look(ch, PrimitiveMesh::Capsule,
-         {c.FigureRadius * 2.2f, c.FigureHeight * 1.1f, c.FigureRadius * 2.2f}, Rgba(look.Colour),
-         {0, c.FigureHeight * 0.55f, 0});
+    Show(MakeObject("Look", ch->transform()), figures::PlayerCharacter(index, look.Colour), c);
     // The character's own animator only bobs: a lean would leak into the heading that steering
     // derives from the character's rotation.
     ch->AddComponent<Animator>()->SetController(AnimatorControllers::Load("Animation/PlayerBody"));
@@ -93,17 +141,20 @@ GameObject* BuildPlayerCharacter(int index, const ArenaConfig& c) {
     pc->RotationSpeed = c.RotationSpeed;
     pc->bulletSpeed = c.BulletSpeed;
 
-    GameObject* muzzle =
-        MakeObject("Muzzle", ch->transform(),
-                   {0, c.FigureHeight * 0.6f, c.FigureRadius * 1.1f + c.BulletRadius + 0.12f});
+    // Just clear of the character's capsule, inside the end of its gun.
+    GameObject* muzzle = MakeObject(
+        "Muzzle", ch->transform(),
+        {0, figures::kGunY * LookScale(c), c.FigureRadius * 1.1f + c.BulletRadius + 0.12f});
+    // The preview keeps its points here; AimLine draws them.
     auto* line = muzzle->AddComponent<LineRenderer>();
-    line->width = 0.08f;
-    line->color = {1, 1, 1, 0.85f};
+    line->color = glm::vec4(0.f);
     auto* preview = muzzle->AddComponent<RaycastReflection>();
     preview->nReflections = c.PreviewReflections;
     preview->distance = c.PreviewDistance;
-    preview->layerMask = 1 << GameLayers::Wall;
+    // The walls and the solid hurdles: a hurdle made passable leaves the preview's sight.
+    preview->layerMask = (1 << GameLayers::Wall) | (1 << GameLayers::Default);
     preview->player.Reset(pc);
+    AddAimLine(muzzle, line, look.Colour, c);
 
     GameObject* bulletObj = BulletObject("Bullet", muzzle->transform(), c, look.Colour);
     auto* bullet = bulletObj->AddComponent<Bullet>();
@@ -118,7 +169,9 @@ GameObject* BuildPlayerCharacter(int index, const ArenaConfig& c) {
 }
 
 GameObject* BuildEnemyLeader(int index, const ArenaConfig& c) {
+    (void)index;
     GameObject* leader = GameObject::Create("EnemyLeader" + std::to_string(index));
+    leader->SetLayer(GameLayers::Figure);
     AddBody(leader, 50);
     auto* capsule = leader->AddComponent<CapsuleCollider>();
     capsule->radius = c.FigureRadius * 1.15f;
@@ -126,30 +179,33 @@ GameObject* BuildEnemyLeader(int index, const ArenaConfig& c) {
     capsule->center = {0, c.FigureHeight * 0.6f, 0};
     auto* agent = leader->AddComponent<NavMeshAgent>();
     agent->speed = c.EnemyAgentSpeed;
-    GameObject* body = MakeObject("Body", leader->transform());
-    Look(body, PrimitiveMesh::Capsule,
-         {c.FigureRadius * 2.3f, c.FigureHeight * 1.15f, c.FigureRadius * 2.3f},
-         Rgba(c.EnemyColour * 0.8f), {0, c.FigureHeight * 0.6f, 0});
-    auto* bodyAnim = body->AddComponent<Animator>();
-    bodyAnim->SetController(AnimatorControllers::Load("Animation/2"));
 
     GameObject* rotator = MakeObject("Rotator", leader->transform());
     auto* aim = rotator->AddComponent<Animator>();
     aim->SetController(AnimatorControllers::Load("Animation/EnemyAim"));
-    // The bullet rests half a turn round on its muzzle; the muzzle is turned likewise, so the
-    // shot leaves towards the player's side.
+    // The figure turns with the aim on the leader's turn, so the player sees it take aim.
+    GameObject* turn = MakeObject("Turn", leader->transform());
+    turn->AddComponent<LeaderPose>()->aim.Reset(rotator->transform());
+    GameObject* body = MakeObject("Body", turn->transform());
+    Show(body, figures::EnemyLeader(c.EnemyColour), c);
+    Show(MakeObject("Marker", leader->transform()), figures::LeaderMarker(), c);
+    auto* bodyAnim = body->AddComponent<Animator>();
+    bodyAnim->SetController(AnimatorControllers::Load("Animation/2"));
+    // Just clear of the leader's capsule, inside the end of its gun (only the height is drawn:
+    // the shot starts where it always did). The bullet rests half a turn round on its muzzle;
+    // the muzzle is turned likewise, so the shot leaves towards the player's side.
+    const float scale = figures::kLeaderScale * LookScale(c);
     GameObject* muzzle =
         MakeObject("Muzzle", rotator->transform(),
-                   {0, c.FigureHeight * 0.6f, c.FigureRadius * 1.2f + c.BulletRadius + 0.12f});
+                   {0, figures::kGunY * scale, c.FigureRadius * 1.2f + c.BulletRadius + 0.12f});
     muzzle->transform()->SetLocalRotation(Transform::Euler({0, 180, 0}));
-    muzzle->transform()->SetLocalPosition(
-        {0, c.FigureHeight * 0.6f, c.FigureRadius * 1.2f + c.BulletRadius + 0.12f});
     GameObject* bulletObj = BulletObject("EnemyBullet", muzzle->transform(), c, c.EnemyColour);
     bulletObj->transform()->SetLocalRotation(Transform::Euler({0, 180, 0}));
     auto* eb = bulletObj->AddComponent<EnemyBullet>();
     eb->BulletPower = c.EnemyBulletPower;
     eb->bounds = BoundsFor(c);
     bulletObj->SetActive(false);
+    AddAimLaser(muzzle, c);
 
     auto* ai = leader->AddComponent<Ai>();
     ai->walkRadius = c.WalkRadius;
@@ -166,9 +222,10 @@ GameObject* BuildEnemyLeader(int index, const ArenaConfig& c) {
 }
 
 GameObject* BuildTeamMember(int index, const ArenaConfig& c) {
-    GameObject* m =
-        Figure("TeamMember" + std::to_string(index), c,
-               glm::mix(c.TeamColour, c.Characters[index].Colour, 0.35f), GameTags::PlayerTeam);
+    GameObject* m = Figure(
+        "TeamMember" + std::to_string(index), c,
+        figures::TeamMember(index, glm::mix(c.TeamColour, c.Characters[index].Colour, 0.35f)),
+        GameTags::PlayerTeam);
     AddBody(m, 5);
     m->AddComponent<NavMeshAgent>()->speed = c.RunnerSpeed;
     return m;
@@ -176,11 +233,13 @@ GameObject* BuildTeamMember(int index, const ArenaConfig& c) {
 
 GameObject* BuildEnemyMember(int index, const ArenaConfig& c) {
     (void)index;
-    return Figure("EnemyMember", c, c.EnemyColour, GameTags::Enemy);
+    return Figure("EnemyMember", c, figures::EnemySoldier(c.EnemyColour), GameTags::Enemy);
 }
 
 GameObject* BuildPowerUp(const ArenaConfig&) {
     GameObject* p = GameObject::Create("PowerUp");
+    // Out of the preview's sight: the bullet passes through the pickup, so the line does too.
+    p->SetLayer(Physics::IgnoreRaycastLayer);
     auto* sphere = p->AddComponent<SphereCollider>();
     sphere->radius = 0.6f;
     sphere->isTrigger = true;

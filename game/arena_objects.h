@@ -24,6 +24,10 @@ engine::GameObject* MakeObject(const std::string& name, engine::Transform* paren
 void Look(engine::GameObject* o, engine::PrimitiveMesh mesh, const glm::vec3& size,
           const glm::vec4& color, const glm::vec3& offset = glm::vec3(0.f));
 
+// A floor of square tiles in two shades, centred on the object: `across` by `along` units.
+std::shared_ptr<const engine::MeshModel> TiledFloor(float across, float along, float tile,
+                                                    const glm::vec3& colour);
+
 // A rigid body that the physics moves but gravity leaves alone.
 void AddBody(engine::GameObject* o, float mass);
 

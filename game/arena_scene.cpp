@@ -7,6 +7,7 @@
 #include "game/arena_characters.h"
 #include "game/arena_hud.h"
 #include "game/arena_objects.h"
+#include "game/effects/arena_effects.h"
 #include "game/screens/gameplay_screen.h"
 #include "gameplay/app_controller.h"
 #include "gameplay/diamond_controller.h"
@@ -87,9 +88,9 @@ void BuildArena(const ArenaConfig& c, GameObject* screen) {
     // arena, walls and finish corridor included, fits the screen.
     GameObject* cameraObj = MakeObject("Main Camera", scene->transform());
     cameraObj->SetTag("MainCamera");
-    cameraObj->transform()->SetEulerAngles({62, 0, 0});
+    cameraObj->transform()->SetEulerAngles({55, 0, 0});
     auto* camera = cameraObj->AddComponent<Camera>();
-    camera->fieldOfView = 50;
+    camera->fieldOfView = 40;
     camera->backgroundColor = {0.07f, 0.08f, 0.12f, 1};
     camera->frameBounds = true;
     camera->boundsMin = {f.MinX - t, 0, f.MinZ - t - c.FinishDepth};
@@ -97,7 +98,8 @@ void BuildArena(const ArenaConfig& c, GameObject* screen) {
     camera->frameMargin = 0.02f;
     GameObject* floor =
         MakeObject("Floor", scene->transform(), {(f.MinX + f.MaxX) / 2, 0, (f.MinZ + f.MaxZ) / 2});
-    Look(floor, PrimitiveMesh::Plane, {width + 2 * t, 0, depth + 2 * t}, Rgba(c.FloorColour));
+    floor->AddComponent<MeshRenderer>()->model =
+        TiledFloor(width + 2 * t, depth + 2 * t, 2, c.FloorColour);
     GameObject* runway =
         MakeObject("Runway", scene->transform(), {0, 0.001f, f.MinZ - c.FinishDepth / 2});
     Look(runway, PrimitiveMesh::Plane, {c.GateWidth, 0, c.FinishDepth}, Rgba(c.FloorColour * 1.3f));
@@ -132,6 +134,8 @@ void BuildArena(const ArenaConfig& c, GameObject* screen) {
 
     GameObject* finish =
         MakeObject("Finish", scene->transform(), {0, h / 2, f.MinZ - t - c.FinishDepth * 0.6f});
+    // Out of the preview's sight, like every trigger in the field.
+    finish->SetLayer(Physics::IgnoreRaycastLayer);
     auto* finishBox = finish->AddComponent<BoxCollider>();
     finishBox->size = {c.GateWidth, h, c.FinishDepth * 0.5f};
     finishBox->isTrigger = true;
@@ -178,7 +182,14 @@ void BuildArena(const ArenaConfig& c, GameObject* screen) {
         players.emplace_back(player);
     }
 
-    const ArenaHud hud = BuildArenaHud(screen);
+    const ArenaHud hud = BuildArenaHud(screen, camera);
+    auto* shake = cameraObj->AddComponent<ScreenShake>();
+    auto* effects = MakeObject("ArenaEffects", screen->transform())->AddComponent<ArenaEffects>();
+    effects->shake.Reset(shake);
+    effects->flash.Reset(hud.flash);
+    effects->banner.Reset(hud.banner);
+    effects->confettiMin = {f.MinX, 3.5f, f.MinZ - c.FinishDepth};
+    effects->confettiMax = {f.MaxX, 6.5f, (f.MinZ + f.MaxZ) / 2};
 
     // The level controller, which starts once the gameplay flow has chosen the character.
     GameObject* levelObj = MakeObject("LevelController", screen->transform());
@@ -205,6 +216,7 @@ void BuildArena(const ArenaConfig& c, GameObject* screen) {
     level->GateAnim.Reset(gateAnim);
     level->gateWall.Reset(gateWall);
     levelComplete->gameManager.Reset(level);
+    hud.banner->level.Reset(level);
 
     screens::BuildGamePlayFlow(screen, {players, hud.touch, level, hud.top});
 }

@@ -47,7 +47,10 @@ int RunWindowed(engine::Engine& eng, engine::render::Window& window, const Optio
         const auto due = frameStart + std::chrono::duration_cast<Clock::duration>(budget());
         if (Clock::now() < due) std::this_thread::sleep_until(due);
         const auto now = Clock::now();
-        dt = std::chrono::duration<double>(now - frameStart).count();
+        // A screenshot run steps by exactly one budget a frame, so that the same seed and the
+        // same input give the same picture however the machine keeps time.
+        dt = wantShot ? kFrameBudget.count()
+                      : std::chrono::duration<double>(now - frameStart).count();
         frameStart = now;
     }
     eng.RemoveSystem(renderSystem);

@@ -1,5 +1,6 @@
 #include "gameplay/ai.h"
 
+#include "gameplay/shot_feedback.h"
 #include "gameplay/sound.h"
 #include "gameplay/touch_controller.h"
 #include "platform/navigation/nav_mesh.h"
@@ -79,6 +80,7 @@ void Ai::Shoot() {
     if (enemyBullet) {
         enemyBullet->gameObject()->SetActive(true);
         enemyBullet->SetVelocity(enemyBullet->transform()->forward() * kShotSpeed);
+        ShotFeedback::Get().shot.Invoke(enemyBullet->gameObject());
     }
     PlayGameplaySound(Quillmark::Shared::SoundType::BulletShoot);
 }

@@ -9,6 +9,8 @@
 #include "gameplay/enemy_bullet.h"
 #include "gameplay/game_manager.h"
 #include "gameplay/layers.h"
+#include "gameplay/shot_feedback.h"
+#include "gameplay/sound.h"
 #include "kit/save/save_data.h"
 #include "kit/save/save_system.h"
 #include "platform/animation/animator_controllers.h"
@@ -203,6 +205,8 @@ void AppController::SpwanPowerUp() {
 void AppController::GameWin() {
     if (gameIsWin) return;
     gameIsWin = true;
+    ShotFeedback::Get().won.Invoke();
+    PlayGameplaySound(Quillmark::Shared::SoundType::LevelComplete);
     GameManager::Instance().GameWin();
     SaveData& s = *SaveData::Instance;
     if (s.EnemyTeamSize <= 11) s.EnemyTeamSize += 1;
@@ -223,6 +227,8 @@ void AppController::checkGameStatus() {
 
 void AppController::GameLoose() {
     if (gameIsLoose) return;
+    ShotFeedback::Get().lost.Invoke();
+    PlayGameplaySound(Quillmark::Shared::SoundType::LevelFailed);
     GameManager::Instance().GameLoose();
     SaveData::Instance->PlayerTeamSize = 6;
     Lumo_SaveSystem::SaveProgress();

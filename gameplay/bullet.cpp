@@ -3,6 +3,7 @@
 #include "gameplay/ai.h"
 #include "gameplay/app_controller.h"
 #include "gameplay/bullet_contact.h"
+#include "gameplay/shot_feedback.h"
 
 using namespace engine;
 
@@ -18,7 +19,7 @@ void Bullet::Update() {
 
 void Bullet::OnCollisionEnter(const Collision& collision) {
     if (!collision.gameObject || !gameObject()->activeInHierarchy()) return;
-    ResolveBulletContact(collision.gameObject, rb.Get(), gameController.Get(), power,
+    ResolveBulletContact(collision, gameObject(), rb.Get(), gameController.Get(), power,
                          [this] { BackToPool(); });
 }
 
@@ -31,7 +32,10 @@ void Bullet::BackToPool() {
     gameObject()->SetActive(false);
     if (player) player->isFiring = false;
     if (gameController && gameController->EnemyTeamSize <= 0) {
-        if (Enemy) Enemy->gameObject()->SetActive(false);
+        if (Enemy) {
+            ShotFeedback::Get().leaderLeaves.Invoke(Enemy->gameObject());
+            Enemy->gameObject()->SetActive(false);
+        }
         gameController->MoveTeam();
     } else if (Enemy) {
         Enemy->AiShoot();

@@ -3,6 +3,7 @@
 #include "gameplay/ai.h"
 #include "gameplay/app_controller.h"
 #include "gameplay/bullet_contact.h"
+#include "gameplay/shot_feedback.h"
 #include "gameplay/touch_controller.h"
 #include "platform/navigation/nav_mesh_agent.h"
 
@@ -22,7 +23,7 @@ void EnemyBullet::Update() {
 
 void EnemyBullet::OnCollisionEnter(const Collision& collision) {
     if (!collision.gameObject || !gameObject()->activeInHierarchy()) return;
-    ResolveBulletContact(collision.gameObject, rb.Get(), gameController.Get(), power,
+    ResolveBulletContact(collision, gameObject(), rb.Get(), gameController.Get(), power,
                          [this] { BackToPool(); });
 }
 
@@ -35,7 +36,10 @@ void EnemyBullet::BackToPool() {
     gameObject()->SetActive(false);
     if (AiScript && AiScript->bot) AiScript->bot->SetIsStopped(false);
     if (gameController && gameController->EnemyTeamSize <= 0) {
-        if (AiScript) AiScript->gameObject()->SetActive(false);
+        if (AiScript) {
+            ShotFeedback::Get().leaderLeaves.Invoke(AiScript->gameObject());
+            AiScript->gameObject()->SetActive(false);
+        }
         gameController->MoveTeam();
     } else {
         if (player) player->PlayerTurn();

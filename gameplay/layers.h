@@ -6,7 +6,8 @@ constexpr int Runner = 8;      // team members on their way to the finish
 constexpr int PlayerBody = 9;  // the player's character, kept in by the boundary
 constexpr int Boundary = 10;   // the player's side's barrier
 constexpr int Bullet = 11;
-constexpr int Wall = 17;            // the layer the bounce preview sees
+constexpr int Figure = 12;          // figures standing in the field, out of the preview's sight
+constexpr int Wall = 17;            // walls; the preview sees them and the solid hurdles
 constexpr int PassableHurdle = 19;  // hurdles while a power-up is in effect
 }  // namespace GameLayers
 

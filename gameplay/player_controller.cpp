@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <glm/gtc/quaternion.hpp>
 
+#include "gameplay/shot_feedback.h"
 #include "gameplay/sound.h"
 
 using namespace engine;
@@ -47,6 +48,7 @@ void PlayerController::Shoot() {
     if (Bullet) {
         Bullet->gameObject()->SetActive(true);
         Bullet->SetVelocity(Bullet->transform()->forward() * bulletSpeed);
+        ShotFeedback::Get().shot.Invoke(Bullet->gameObject());
     }
     PlayGameplaySound(Quillmark::Shared::SoundType::BulletShoot);
 }

@@ -15,6 +15,7 @@ void TouchController::Update() {
         shortClick = false;
         longClick = true;
     }
+    if (waiting_ && longClick && Input::GetMouseButton(0) && BeginSteering()) Steer(lastDrag_);
 }
 
 void TouchController::OnPointerDown(const ui::PointerEventData&) {
@@ -26,19 +27,39 @@ void TouchController::OnPointerDown(const ui::PointerEventData&) {
 
 void TouchController::OnBeginDrag(const ui::PointerEventData& data) {
     steering_ = false;
-    if (!player || player->isFiring || !longClick) return;
-    steering_ = true;
+    waiting_ = false;
     initialPosition = data.position;
+    lastDrag_ = data.position;
+    if (!player || player->isFiring) return;
+    // Too early to tell from a tap: wait for the press to count as long.
+    if (!longClick) {
+        waiting_ = true;
+        return;
+    }
+    BeginSteering();
+}
+
+bool TouchController::BeginSteering() {
+    waiting_ = false;
+    if (!player || player->isFiring || !longClick) return false;
+    steering_ = true;
     player->MoveFlag = true;
     if (player->anim) player->anim->SetBool("isRuning", true);
     if (RotaterAnim) RotaterAnim->SetEnabled(false);
     player->isAimRay = false;
+    return true;
 }
 
 void TouchController::OnDrag(const ui::PointerEventData& data) {
-    // A drag refused at its start stays refused: initialPosition belongs to an older drag.
+    lastDrag_ = data.position;
+    if (waiting_ && longClick) BeginSteering();
+    // A drag refused at its start stays refused.
     if (!steering_ || !player || player->isFiring || !longClick) return;
-    const glm::vec2 d = data.position - initialPosition;
+    Steer(data.position);
+}
+
+void TouchController::Steer(glm::vec2 to) {
+    const glm::vec2 d = to - initialPosition;
     if (glm::length(d) < 1e-4f) return;  // no direction yet: keep the heading
     const glm::vec2 n = glm::normalize(d);
     player->RotateCharacter(glm::vec3(n.x, 0.f, n.y));
@@ -46,6 +67,7 @@ void TouchController::OnDrag(const ui::PointerEventData& data) {
 
 void TouchController::OnEndDrag(const ui::PointerEventData&) {
     steering_ = false;
+    waiting_ = false;
     if (!player) return;
     player->MoveFlag = false;
     longClick = false;

@@ -1,6 +1,8 @@
 #pragma once
 // The full-screen touch area: a short tap fires; a press held longer than 0.1 s and dragged makes
-// the character run and steer towards the drag direction.
+// the character run and steer towards the drag direction. A drag that starts moving before the
+// press counts as long is held back, not dropped: it steers from where it began as soon as the
+// press has lasted 0.1 s, unless it was let go before.
 #include <glm/vec2.hpp>
 
 #include "gameplay/player_controller.h"
@@ -26,7 +28,13 @@ class TouchController : public engine::Behaviour,
     void OnEndDrag(const engine::ui::PointerEventData& data) override;
 
   private:
+    // Starts the run and steer of a drag that began at initialPosition, if the press allows it.
+    bool BeginSteering();
+    void Steer(glm::vec2 to);
+
     glm::vec2 initialPosition{0.f};
     float temps = 0;
-    bool steering_ = false;  // the current drag was accepted when it began
+    bool steering_ = false;  // the current drag was accepted
+    bool waiting_ = false;   // the current drag began before the press counted as long
+    glm::vec2 lastDrag_{0.f};
 };

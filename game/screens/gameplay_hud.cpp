@@ -1,14 +1,11 @@
 #include "game/screens/gameplay_hud.h"
 
-#include <algorithm>
-#include <limits>
 #include <string>
 
+#include "game/effects/coin_counter.h"
 #include "game/screens/gameplay_widgets.h"
 #include "game/screens/screen_canvas.h"
 #include "game/screens/ui_theme.h"
-#include "kit/save/save_data.h"
-#include "platform/core/time.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/sorting_order.h"
 
@@ -20,32 +17,6 @@ namespace {
 
 constexpr ui::Color kBar{0.f, 0.f, 0.f, 0.5f};
 constexpr ui::Color kTrack{1.f, 1.f, 1.f, 0.16f};
-
-// Shows the saved coin balance and pops the figure when it grows.
-class CoinCounter : public Behaviour {
-  public:
-    Ref<ui::Text> label;
-    int baseSize = 26;
-
-    void Update() override {
-        const auto& save = Quillmark::Lumora::Generic::SaveData::Instance.get();
-        ui::Text* text = label.Get();
-        if (!save || !text) return;
-        if (save->Coins != shown_) {
-            if (shown_ != kNothingShown && save->Coins > shown_) pop_ = 1;
-            shown_ = save->Coins;
-            text->text = std::to_string(shown_);
-        }
-        pop_ = std::max(0.f, pop_ - Time::unscaledDeltaTime() / kPopSeconds);
-        text->fontSize = static_cast<int>(static_cast<float>(baseSize) * (1 + 0.35f * pop_));
-    }
-
-  private:
-    static constexpr int kNothingShown = std::numeric_limits<int>::min();
-    static constexpr float kPopSeconds = 0.4f;
-    int shown_ = kNothingShown;
-    float pop_ = 0;
-};
 
 // A round level number: gold for this level, muted for the next.
 ui::Text* LevelBadge(GameObject* parent, const std::string& name, Anchor side, ui::Color colour) {

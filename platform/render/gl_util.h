@@ -1,9 +1,9 @@
 #pragma once
 // Small OpenGL helpers: shader programs and textures. Need a current context.
+#include <epoxy/gl.h>
+
 #include <cstdint>
 #include <string>
-
-#include <epoxy/gl.h>
 
 #include "platform/core/image.h"
 
@@ -18,7 +18,9 @@ struct Texture {
 };
 // Uploads RGBA pixels (top row first) as a linearly filtered, edge-clamped texture.
 Texture UploadTexture(const uint8_t* rgba, int width, int height);
-inline Texture UploadTexture(const Image& image) { return UploadTexture(image.rgba.data(), image.width, image.height); }
+inline Texture UploadTexture(const Image& image) {
+    return UploadTexture(image.rgba.data(), image.width, image.height);
+}
 void DeleteTexture(Texture& texture);
 
 // A checkerboard that stands in for an image that cannot be loaded, so the gap is seen.

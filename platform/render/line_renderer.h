@@ -3,16 +3,25 @@
 // data; the window build draws every enabled line renderer on an active object.
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
+#include <optional>
 #include <vector>
 
-#include "platform/core/component.h"
+#include "platform/render/drawn_component.h"
 
 namespace engine {
 
-class LineRenderer : public Behaviour {
+class LineRenderer : public DrawnComponent {
   public:
     float width = 0.1f;  // world units
     glm::vec4 color{1.f};
+    // The colour and width at the last point, blended along the line from the first.
+    std::optional<glm::vec4> endColor;
+    float endWidthScale = 1.f;
+    // 0: solid to a smooth one-pixel edge; 1: fading from the middle out to the edges.
+    float softness = 0.f;
+    // A soft halo this much wider than the line on each side is drawn under it; 0 draws none.
+    float glowWidth = 0.f;
+    glm::vec4 glowColor{1.f, 1.f, 1.f, 0.25f};
     // Points are world positions; when cleared, positions local to the object's transform.
     bool useWorldSpace = true;
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-
 #include <glm/geometric.hpp>
 
 namespace engine::render {
@@ -19,7 +18,15 @@ glm::vec3 Side(const glm::vec3& a, const glm::vec3& b, const glm::vec3& eye) {
 }  // namespace
 
 LineRibbon BuildLineRibbon(const std::vector<glm::vec3>& input, const glm::vec3& eye,
-                           const std::function<float(const glm::vec3&)>& halfWidthAt) {
+                           const std::function<float(const glm::vec3&)>& halfWidthAt,
+                           float endScale) {
+    return BuildLineRibbon(input, eye, [&](const glm::vec3& p, float along) {
+        return halfWidthAt(p) * (1.f + (endScale - 1.f) * along);
+    });
+}
+
+LineRibbon BuildLineRibbon(const std::vector<glm::vec3>& input, const glm::vec3& eye,
+                           const std::function<float(const glm::vec3&, float)>& halfWidthAt) {
     // Repeated points have no direction; drop them.
     std::vector<glm::vec3> points;
     for (const glm::vec3& p : input)
@@ -28,10 +35,16 @@ LineRibbon BuildLineRibbon(const std::vector<glm::vec3>& input, const glm::vec3&
     if (points.size() < 2) return out;
     const size_t n = points.size();
     std::vector<glm::vec3> sides(n - 1);
-    for (size_t i = 0; i + 1 < n; ++i) sides[i] = Side(points[i], points[i + 1], eye);
+    std::vector<float> along(n, 0.f);
+    for (size_t i = 0; i + 1 < n; ++i) {
+        sides[i] = Side(points[i], points[i + 1], eye);
+        along[i + 1] = along[i] + glm::distance(points[i], points[i + 1]);
+    }
+    const float length = along.back();
+    for (float& a : along) a = length > 0 ? a / length : 0.f;
     for (size_t i = 0; i < n; ++i) {
         glm::vec3 offset;
-        const float half = halfWidthAt(points[i]);
+        const float half = halfWidthAt(points[i], along[i]);
         if (i == 0 || i == n - 1) {
             offset = sides[i == 0 ? 0 : n - 2] * half;
         } else {
@@ -45,6 +58,8 @@ LineRibbon BuildLineRibbon(const std::vector<glm::vec3>& input, const glm::vec3&
         }
         out.vertices.push_back(points[i] + offset);
         out.vertices.push_back(points[i] - offset);
+        out.across.insert(out.across.end(), {-1.f, 1.f});
+        out.along.insert(out.along.end(), {along[i], along[i]});
     }
     for (uint32_t i = 0; i + 1 < n; ++i) {
         const uint32_t a = 2 * i;

@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstddef>
 #include <glm/geometric.hpp>
@@ -18,10 +19,14 @@
 #include "platform/core/transform.h"
 #include "platform/render/camera.h"
 #include "platform/render/gl_util.h"
+#include "platform/render/line_pass.h"
 #include "platform/render/line_renderer.h"
-#include "platform/render/line_strip.h"
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_pass.h"
+#include "platform/render/particle_system.h"
+#include "platform/render/render_view.h"
+#include "platform/render/trail_renderer.h"
 #include "platform/render/ui_geometry.h"
 #include "platform/render/ui_textures.h"
 #include "platform/ui/canvas.h"
@@ -34,13 +39,20 @@ namespace {
 const char* kLitVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
+// Per vertex in a baked model; plain primitives leave them at white and no glow.
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aEmission;
 uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat3 uNormalMatrix;
 out vec3 vNormal;
 out vec3 vWorld;
 out vec3 vLocal;
+out vec4 vColor;
+out float vEmission;
 void main() {
+    vColor = aColor;
+    vEmission = aEmission;
     vec4 world = uModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
     vLocal = aPosition;
@@ -53,8 +65,11 @@ const char* kLitFragment = R"(#version 330 core
 in vec3 vNormal;
 in vec3 vWorld;
 in vec3 vLocal;
+in vec4 vColor;
+in float vEmission;
 uniform vec4 uColor;
 uniform float uEmission;
+uniform float uFlash;
 uniform float uShadow;
 uniform vec3 uLightDir;
 uniform vec3 uEye;
@@ -66,6 +81,8 @@ void main() {
         fragColor = vec4(uColor.rgb, uColor.a * (1.0 - smoothstep(0.35, 1.0, r)));
         return;
     }
+    vec4 base = uColor * vColor;
+    float glow = clamp(max(uEmission, vEmission), 0.0, 1.0);
     vec3 n = normalize(vNormal);
     vec3 l = -normalize(uLightDir);
     float diffuse = max(dot(n, l), 0.0);
@@ -75,8 +92,9 @@ void main() {
     vec3 h = normalize(v + l);
     float specular = pow(max(dot(n, h), 0.0), 40.0) * 0.22;
     float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.18;
-    vec3 lit = uColor.rgb * (ambient + diffuse * vec3(0.78, 0.75, 0.70)) + vec3(specular + rim);
-    fragColor = vec4(mix(lit, uColor.rgb, clamp(uEmission, 0.0, 1.0)), uColor.a);
+    vec3 lit = base.rgb * (ambient + diffuse * vec3(0.78, 0.75, 0.70)) + vec3(specular + rim);
+    vec3 shown = mix(lit, base.rgb, glow);
+    fragColor = vec4(mix(shown, vec3(1.0), clamp(uFlash, 0.0, 1.0)), base.a);
 }
 )";
 
@@ -133,6 +151,36 @@ GpuMesh Upload(const MeshData& m) {
     return g;
 }
 
+GpuMesh Upload(const ModelData& m) {
+    GpuMesh g;
+    glGenVertexArrays(1, &g.vao);
+    glBindVertexArray(g.vao);
+    glGenBuffers(1, &g.vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.vertices.size() * sizeof(ModelVertex)),
+                 m.vertices.data(), GL_STATIC_DRAW);
+    glGenBuffers(1, &g.ebo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(m.indices.size() * sizeof(uint32_t)), m.indices.data(),
+                 GL_STATIC_DRAW);
+    const GLsizei stride = sizeof(ModelVertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(ModelVertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(ModelVertex, color)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(ModelVertex, emission)));
+    glBindVertexArray(0);
+    g.count = static_cast<GLsizei>(m.indices.size());
+    return g;
+}
+
 void Release(GpuMesh& g) {
     if (g.vao) glDeleteVertexArrays(1, &g.vao);
     if (g.vbo) glDeleteBuffers(1, &g.vbo);
@@ -146,7 +194,44 @@ struct DrawCall {
     glm::vec4 color;
     float emission;
     float depth;  // along the view, for sorting see-through shapes
+    float flash = 0;
 };
+
+// Everything the scene pass draws, found in one walk over the objects.
+struct SceneContents {
+    std::vector<MeshRenderer*> meshes;
+    std::vector<LineRenderer*> lines;
+    std::vector<TrailRenderer*> trails;
+    std::vector<ParticleSystem*> particles;
+};
+
+SceneContents Collect() {
+    SceneContents c;
+    for (const auto& o : Engine::Current().Objects()) {
+        if (o->IsDestroyed() || !o->activeInHierarchy()) continue;
+        for (const auto& component : o->components()) {
+            Component* x = component.get();
+            if (x->IsDestroyed()) continue;
+            if (auto* d = dynamic_cast<DrawnComponent*>(x)) {
+                if (!d->enabled()) continue;
+                if (auto* m = dynamic_cast<MeshRenderer*>(d))
+                    c.meshes.push_back(m);
+                else if (auto* l = dynamic_cast<LineRenderer*>(d))
+                    c.lines.push_back(l);
+                else if (auto* t = dynamic_cast<TrailRenderer*>(d))
+                    c.trails.push_back(t);
+            } else if (auto* p = dynamic_cast<ParticleSystem*>(x); p && p->enabled()) {
+                c.particles.push_back(p);
+            }
+        }
+    }
+    return c;
+}
+
+bool CastsShadow(PrimitiveMesh mesh) {
+    return mesh == PrimitiveMesh::Capsule || mesh == PrimitiveMesh::Sphere ||
+           mesh == PrimitiveMesh::Cylinder || mesh == PrimitiveMesh::LowSphere;
+}
 
 }  // namespace
 
@@ -154,31 +239,38 @@ struct Renderer::Impl {
     RenderSettings settings;
     GLuint lit = 0, ui = 0;
     struct {
-        GLint model, viewProj, normal, color, emission, shadow, lightDir, eye;
+        GLint model, viewProj, normal, color, emission, flash, shadow, lightDir, eye;
     } litLoc{};
     GLint uiScreen = -1, uiTexture = -1;
-    GpuMesh box, sphere, cylinder, plane;
+    GpuMesh box, sphere, cylinder, plane, cone, lowSphere, ring;
     std::map<int, GpuMesh> capsules;  // by height-to-width ratio, in twentieths
-    GLuint lineVao = 0, lineVbo = 0, lineEbo = 0;
+    // Baked models, by the model they were baked from; dropped once it is gone.
+    struct BakedModel {
+        std::weak_ptr<const MeshModel> source;
+        GpuMesh mesh;
+    };
+    std::map<const MeshModel*, BakedModel> models;
+    std::unique_ptr<LinePass> lines;
+    std::unique_ptr<ParticlePass> particles;
     GLuint uiVao = 0, uiVbo = 0;
     std::unique_ptr<UITextures> textures;
     bool warnedNoCamera = false;
 
     ~Impl() {
         textures.reset();
-        for (GpuMesh* g : {&box, &sphere, &cylinder, &plane}) Release(*g);
+        lines.reset();
+        particles.reset();
+        for (GpuMesh* g : {&box, &sphere, &cylinder, &plane, &cone, &lowSphere, &ring}) Release(*g);
         for (auto& [_, g] : capsules) Release(g);
-        if (lineVao) glDeleteVertexArrays(1, &lineVao);
-        if (lineVbo) glDeleteBuffers(1, &lineVbo);
-        if (lineEbo) glDeleteBuffers(1, &lineEbo);
+        for (auto& [_, m] : models) Release(m.mesh);
         if (uiVao) glDeleteVertexArrays(1, &uiVao);
         if (uiVbo) glDeleteBuffers(1, &uiVbo);
         if (lit) glDeleteProgram(lit);
         if (ui) glDeleteProgram(ui);
     }
 
-    const GpuMesh* MeshFor(const MeshRenderer& r) {
-        switch (r.mesh) {
+    const GpuMesh* MeshFor(PrimitiveMesh mesh, const glm::vec3& size) {
+        switch (mesh) {
             case PrimitiveMesh::Box:
                 return &box;
             case PrimitiveMesh::Sphere:
@@ -187,8 +279,14 @@ struct Renderer::Impl {
                 return &cylinder;
             case PrimitiveMesh::Plane:
                 return &plane;
+            case PrimitiveMesh::Cone:
+                return &cone;
+            case PrimitiveMesh::LowSphere:
+                return &lowSphere;
+            case PrimitiveMesh::Ring:
+                return &ring;
             case PrimitiveMesh::Capsule: {
-                const float aspect = CapsuleAspect(r.size);
+                const float aspect = CapsuleAspect(size);
                 const int key = static_cast<int>(std::lround(aspect * 20));
                 auto it = capsules.find(key);
                 if (it == capsules.end())
@@ -199,25 +297,59 @@ struct Renderer::Impl {
         return &box;
     }
 
+    const GpuMesh* ModelFor(const std::shared_ptr<const MeshModel>& model) {
+        auto it = models.find(model.get());
+        if (it != models.end() && it->second.source.lock() != model) {
+            Release(it->second.mesh);  // an old model's address, taken by a new one
+            models.erase(it);
+            it = models.end();
+        }
+        if (it == models.end())
+            it = models.emplace(model.get(), BakedModel{model, Upload(BakeModel(*model))}).first;
+        return &it->second.mesh;
+    }
+
+    void DropGoneModels() {
+        for (auto it = models.begin(); it != models.end();) {
+            if (it->second.source.expired()) {
+                Release(it->second.mesh);
+                it = models.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
     void Draw(const DrawCall& d, bool shadow = false) {
         glUniformMatrix4fv(litLoc.model, 1, GL_FALSE, glm::value_ptr(d.model));
         const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(d.model)));
         glUniformMatrix3fv(litLoc.normal, 1, GL_FALSE, glm::value_ptr(normal));
         glUniform4fv(litLoc.color, 1, glm::value_ptr(d.color));
         glUniform1f(litLoc.emission, d.emission);
+        glUniform1f(litLoc.flash, d.flash);
         glUniform1f(litLoc.shadow, shadow ? 1.f : 0.f);
         glBindVertexArray(d.mesh->vao);
         glDrawElements(GL_TRIANGLES, d.mesh->count, GL_UNSIGNED_INT, nullptr);
     }
 
     void DrawScene(int width, int height);
-    void DrawLines(const glm::mat4& viewProj, const glm::vec3& eye, const glm::vec3& forward,
-                   float fovDegrees, int height);
     void DrawUI(int width, int height);
 };
 
-Renderer::Renderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
-Renderer::~Renderer() = default;
+namespace {
+std::atomic<int> liveRenderers{0};
+}  // namespace
+
+Renderer::Renderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {
+    ++liveRenderers;
+}
+Renderer::~Renderer() {
+    --liveRenderers;
+}
+
+bool Renderer::AnyLive() {
+    return liveRenderers.load() > 0;
+}
 
 std::unique_ptr<Renderer> Renderer::Create(std::string* error, RenderSettings settings) {
     auto impl = std::make_unique<Impl>();
@@ -229,25 +361,22 @@ std::unique_ptr<Renderer> Renderer::Create(std::string* error, RenderSettings se
     const GLuint p = impl->lit;
     impl->litLoc = {glGetUniformLocation(p, "uModel"),        glGetUniformLocation(p, "uViewProj"),
                     glGetUniformLocation(p, "uNormalMatrix"), glGetUniformLocation(p, "uColor"),
-                    glGetUniformLocation(p, "uEmission"),     glGetUniformLocation(p, "uShadow"),
-                    glGetUniformLocation(p, "uLightDir"),     glGetUniformLocation(p, "uEye")};
+                    glGetUniformLocation(p, "uEmission"),     glGetUniformLocation(p, "uFlash"),
+                    glGetUniformLocation(p, "uShadow"),       glGetUniformLocation(p, "uLightDir"),
+                    glGetUniformLocation(p, "uEye")};
     impl->uiScreen = glGetUniformLocation(impl->ui, "uScreen");
     impl->uiTexture = glGetUniformLocation(impl->ui, "uTexture");
     impl->box = Upload(MakeBox());
     impl->sphere = Upload(MakeSphere());
     impl->cylinder = Upload(MakeCylinder());
     impl->plane = Upload(MakePlane());
-
-    glGenVertexArrays(1, &impl->lineVao);
-    glBindVertexArray(impl->lineVao);
-    glGenBuffers(1, &impl->lineVbo);
-    glBindBuffer(GL_ARRAY_BUFFER, impl->lineVbo);
-    glGenBuffers(1, &impl->lineEbo);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, impl->lineEbo);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(glm::vec3), nullptr);
-    glDisableVertexAttribArray(1);
-    glVertexAttrib3f(1, 0, 1, 0);
+    impl->cone = Upload(MakeCone());
+    impl->lowSphere = Upload(MakeIcoSphere());
+    impl->ring = Upload(MakeRing());
+    impl->lines = LinePass::Create(error);
+    if (!impl->lines) return nullptr;
+    impl->particles = ParticlePass::Create(error);
+    if (!impl->particles) return nullptr;
 
     glGenVertexArrays(1, &impl->uiVao);
     glBindVertexArray(impl->uiVao);
@@ -297,34 +426,56 @@ void Renderer::Impl::DrawScene(int width, int height) {
     camera->ApplyFraming(aspect);
     const glm::mat4 view = camera->viewMatrix();
     const glm::mat4 viewProj = camera->projectionMatrix(aspect) * view;
-    const glm::vec3 eye = camera->transform()->position();
+    const glm::vec3 eye = camera->viewPosition();
     const glm::vec3 forward = camera->transform()->forward();
 
+    const SceneContents contents = Collect();
     std::vector<DrawCall> opaque, clear, shadows;
-    for (MeshRenderer* r : FindObjectsOfType<MeshRenderer>()) {
-        if (!r->enabled()) continue;
+    auto shadowAt = [&](const glm::vec3& centre, float across) {
+        glm::mat4 m(1.f);
+        m[0][0] = across;
+        m[2][2] = across;
+        m[3] = glm::vec4(centre.x, 0.015f, centre.z, 1);
+        // Higher objects cast fainter shadows.
+        const float fade = std::clamp(1.f - std::max(centre.y - 1.f, 0.f) / 3.f, 0.2f, 1.f);
+        shadows.push_back({&plane, m, {0.02f, 0.03f, 0.06f, 0.45f * fade}, 0, 0});
+    };
+    for (MeshRenderer* r : contents.meshes) {
         const glm::mat4 world = r->transform()->localToWorldMatrix();
-        DrawCall d{MeshFor(*r), world * PrimitiveMatrix(r->mesh, r->size, r->offset), r->color,
-                   r->emission, 0};
+        if (r->model) {
+            const glm::vec3 origin(world[3]);
+            DrawCall d{ModelFor(r->model),
+                       world,
+                       r->color,
+                       r->emission,
+                       glm::dot(origin - eye, forward),
+                       r->flash};
+            (r->color.a < 0.999f ? clear : opaque).push_back(d);
+            if (settings.groundShadows && r->model->shadowSize > 0 && r->color.a > 0.5f) {
+                const glm::vec3 scale = r->transform()->lossyScale();
+                shadowAt(origin, r->model->shadowSize * std::max(scale.x, scale.z));
+            }
+            continue;
+        }
+        DrawCall d{MeshFor(r->mesh, r->size),
+                   world * PrimitiveMatrix(r->mesh, r->size, r->offset),
+                   r->color,
+                   r->emission,
+                   0,
+                   r->flash};
         const glm::vec3 centre(d.model[3]);
         d.depth = glm::dot(centre - eye, forward);
         (r->color.a < 0.999f ? clear : opaque).push_back(d);
-        if (settings.groundShadows && r->color.a >= 0.999f &&
-            (r->mesh == PrimitiveMesh::Capsule || r->mesh == PrimitiveMesh::Sphere ||
-             r->mesh == PrimitiveMesh::Cylinder)) {
+        if (settings.groundShadows && r->color.a >= 0.999f && CastsShadow(r->mesh)) {
             const glm::vec3 scale = r->transform()->lossyScale();
-            const float across = std::max(r->size.x * scale.x, r->size.z * scale.z) * 1.6f;
-            glm::mat4 m(1.f);
-            m[0][0] = across;
-            m[2][2] = across;
-            m[3] = glm::vec4(centre.x, 0.015f, centre.z, 1);
-            // Higher objects cast fainter shadows.
-            const float fade = std::clamp(1.f - std::max(centre.y - 1.f, 0.f) / 3.f, 0.2f, 1.f);
-            shadows.push_back({&plane, m, {0.02f, 0.03f, 0.06f, 0.45f * fade}, 0, 0});
+            shadowAt(centre, std::max(r->size.x * scale.x, r->size.z * scale.z) * 1.6f);
         }
     }
 
+    DropGoneModels();
     glUseProgram(lit);
+    glVertexAttrib4f(2, 1, 1, 1, 1);
+    glVertexAttrib1f(3, 0);
     glUniformMatrix4fv(litLoc.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
     const glm::vec3 light = glm::normalize(settings.lightDirection);
     glUniform3fv(litLoc.lightDir, 1, glm::value_ptr(light));
@@ -340,43 +491,20 @@ void Renderer::Impl::DrawScene(int width, int height) {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     for (const DrawCall& d : shadows) Draw(d, true);
-    std::sort(clear.begin(), clear.end(),
-              [](const DrawCall& a, const DrawCall& b) { return a.depth > b.depth; });
+    std::stable_sort(clear.begin(), clear.end(),
+                     [](const DrawCall& a, const DrawCall& b) { return a.depth > b.depth; });
     for (const DrawCall& d : clear) Draw(d);
-    DrawLines(viewProj, eye, forward, camera->fieldOfView, height);
-    glDepthMask(GL_TRUE);
-}
 
-void Renderer::Impl::DrawLines(const glm::mat4& viewProj, const glm::vec3& eye,
-                               const glm::vec3& forward, float fovDegrees, int height) {
-    (void)viewProj;
-    const float pixel = 2.f * std::tan(glm::radians(fovDegrees) / 2) / static_cast<float>(height);
-    glBindVertexArray(lineVao);
-    glUniformMatrix4fv(litLoc.model, 1, GL_FALSE, glm::value_ptr(glm::mat4(1.f)));
-    glUniformMatrix3fv(litLoc.normal, 1, GL_FALSE, glm::value_ptr(glm::mat3(1.f)));
-    glUniform1f(litLoc.emission, 1.f);
-    glUniform1f(litLoc.shadow, 0.f);
-    for (LineRenderer* line : FindObjectsOfType<LineRenderer>()) {
-        if (!line->enabled() || line->positionCount() < 2) continue;
-        const float half = line->width / 2;
-        const float minHalf = settings.minLinePixels / 2 * pixel;
-        const LineRibbon ribbon =
-            BuildLineRibbon(line->WorldPositions(), eye, [&](const glm::vec3& p) {
-                return std::max(half, minHalf * std::max(glm::dot(p - eye, forward), 0.f));
-            });
-        if (ribbon.indices.empty()) continue;
-        glBindBuffer(GL_ARRAY_BUFFER, lineVbo);
-        glBufferData(GL_ARRAY_BUFFER,
-                     static_cast<GLsizeiptr>(ribbon.vertices.size() * sizeof(glm::vec3)),
-                     ribbon.vertices.data(), GL_STREAM_DRAW);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, lineEbo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                     static_cast<GLsizeiptr>(ribbon.indices.size() * sizeof(uint32_t)),
-                     ribbon.indices.data(), GL_STREAM_DRAW);
-        glUniform4fv(litLoc.color, 1, glm::value_ptr(line->color));
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(ribbon.indices.size()), GL_UNSIGNED_INT,
-                       nullptr);
-    }
+    RenderView rv;
+    rv.viewProj = viewProj;
+    rv.eye = eye;
+    rv.forward = forward;
+    rv.right = camera->transform()->right();
+    rv.up = camera->transform()->up();
+    rv.pixel = 2.f * std::tan(glm::radians(camera->fieldOfView) / 2) / static_cast<float>(height);
+    lines->Draw(rv, contents.lines, contents.trails, settings.minLinePixels);
+    particles->Draw(rv, contents.particles);
+    glDepthMask(GL_TRUE);
 }
 
 void Renderer::Impl::DrawUI(int width, int height) {

@@ -2,10 +2,9 @@
 // Draws the current engine's scene: every MeshRenderer and LineRenderer on an active object,
 // seen from Camera::main(), lit by one directional light and an ambient term, then the UI
 // canvases on top. Needs a current OpenGL 3.3 core context.
+#include <glm/vec3.hpp>
 #include <memory>
 #include <string>
-
-#include <glm/vec3.hpp>
 
 namespace engine::render {
 
@@ -25,6 +24,10 @@ class Renderer {
 
     // Draws one frame into the default framebuffer of this size in pixels.
     void Render(int width, int height);
+
+    // Whether a renderer exists in this process: work that only feeds the picture (a drawn
+    // line worked out from the scene, say) can be skipped when nothing will draw it.
+    static bool AnyLive();
 
   private:
     struct Impl;

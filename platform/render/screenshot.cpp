@@ -1,9 +1,9 @@
 #include "platform/render/screenshot.h"
 
+#include <epoxy/gl.h>
+
 #include <algorithm>
 #include <cstring>
-
-#include <epoxy/gl.h>
 
 namespace engine::render {
 
@@ -22,7 +22,8 @@ Image ImageFromBottomUp(const std::vector<uint8_t>& rgba, int width, int height)
 }
 
 Image ReadFramebuffer(int width, int height) {
-    std::vector<uint8_t> pixels(static_cast<size_t>(std::max(width, 0)) * static_cast<size_t>(std::max(height, 0)) * 4);
+    std::vector<uint8_t> pixels(static_cast<size_t>(std::max(width, 0)) *
+                                static_cast<size_t>(std::max(height, 0)) * 4);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);

@@ -1,9 +1,9 @@
 #include "platform/render/sdl_pointer.h"
 
-#include <algorithm>
-
 #include <SDL_events.h>
 #include <SDL_touch.h>
+
+#include <algorithm>
 
 namespace engine::render {
 
@@ -25,13 +25,15 @@ std::optional<PointerEvent> SdlPointer::Translate(const SDL_Event& e) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             // Touches come as finger events; SDL's mouse copies of them would press twice.
-            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return std::nullopt;
-            return PointerEvent{e.type == SDL_MOUSEBUTTONDOWN ? PointerEventType::Down : PointerEventType::Up,
-                                FromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y))};
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT)
+                return std::nullopt;
+            return PointerEvent{
+                e.type == SDL_MOUSEBUTTONDOWN ? PointerEventType::Down : PointerEventType::Up,
+                FromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y))};
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID) return std::nullopt;
-            return PointerEvent{PointerEventType::Move,
-                                FromWindow(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y))};
+            return PointerEvent{PointerEventType::Move, FromWindow(static_cast<float>(e.motion.x),
+                                                                   static_cast<float>(e.motion.y))};
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {

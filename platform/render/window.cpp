@@ -3,7 +3,10 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <string>
 
 #include "platform/core/log.h"
 #include "platform/render/screenshot.h"
@@ -20,11 +23,22 @@ SDL_Window* CreateGlWindow(const WindowSettings& s, int samples) {
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
-    return SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, s.width, s.height,
+    return SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                            s.width, s.height,
                             SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
 }
 
 }  // namespace
+
+WindowSize FitToDisplay(int width, int height, int displayW, int displayH) {
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    if (displayW <= 0 || displayH <= 0) return {width, height};
+    const double scale = std::min(
+        {1.0, static_cast<double>(displayW) / width, static_cast<double>(displayH) / height});
+    return {std::max(1, static_cast<int>(std::floor(width * scale))),
+            std::max(1, static_cast<int>(std::floor(height * scale)))};
+}
 
 std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string* error) {
     auto fail = [&](const std::string& why) {
@@ -41,19 +55,32 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return fail("no display available (DISPLAY is not set)");
     }
+    // A phone-sized window on a small or turned screen keeps its shape and shrinks to fit.
+    WindowSettings fitted = settings;
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+        const WindowSize size = FitToDisplay(settings.width, settings.height, usable.w, usable.h);
+        if (size.width != settings.width || size.height != settings.height)
+            Log::Info("The window is " + std::to_string(size.width) + "x" +
+                      std::to_string(size.height) + " to fit the display's " +
+                      std::to_string(usable.w) + "x" + std::to_string(usable.h) + ".");
+        fitted.width = size.width;
+        fitted.height = size.height;
+    }
     std::unique_ptr<Window> w(new Window());
     // Plain first; a hardware driver then gets smooth edges (a software rasteriser would pay
     // for every extra sample on the CPU, and opening a window a second time costs it dearly).
-    w->window_ = CreateGlWindow(settings, 0);
+    w->window_ = CreateGlWindow(fitted, 0);
     if (w->window_) w->context_ = SDL_GL_CreateContext(w->window_);
     if (!w->window_) return fail(std::string("cannot create a window (") + SDL_GetError() + ")");
-    if (!w->context_) return fail(std::string("no OpenGL 3.3 core context (") + SDL_GetError() + ")");
+    if (!w->context_)
+        return fail(std::string("no OpenGL 3.3 core context (") + SDL_GetError() + ")");
     SDL_GL_MakeCurrent(w->window_, w->context_);
     const char* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    const bool software =
-        r && (std::strstr(r, "llvmpipe") || std::strstr(r, "softpipe") || std::strstr(r, "SwiftShader"));
+    const bool software = r && (std::strstr(r, "llvmpipe") || std::strstr(r, "softpipe") ||
+                                std::strstr(r, "SwiftShader"));
     if (!software) {
-        SDL_Window* smooth = CreateGlWindow(settings, 4);
+        SDL_Window* smooth = CreateGlWindow(fitted, 4);
         SDL_GLContext context = smooth ? SDL_GL_CreateContext(smooth) : nullptr;
         if (context) {
             SDL_GL_DeleteContext(w->context_);

@@ -20,6 +20,14 @@ struct WindowSettings {
     bool vsync = true;
 };
 
+// The window size to ask for so that the whole window fits a display whose usable area is
+// displayW × displayH: the requested size when it fits, otherwise the same shape shrunk until
+// it does (the frame is never cut off); a display of unknown size keeps the request.
+struct WindowSize {
+    int width = 0, height = 0;
+};
+WindowSize FitToDisplay(int width, int height, int displayW, int displayH);
+
 class Window {
   public:
     // nullptr, with the reason in *error, when there is no display or no suitable OpenGL.

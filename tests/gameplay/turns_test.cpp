@@ -52,33 +52,66 @@ TEST_F(ArenaTest, HoldAndDragRunsAndSteersThenReleaseRestoresTheAim) {
     EXPECT_FALSE(touch->shortClick);  // a long press never arms
 }
 
-TEST_F(ArenaTest, AQuickFlickRefusedAtItsStartNeverSteers) {
+TEST_F(ArenaTest, ASwipeThatMovesAtOnceSteersFromItsOwnStartOnceThePressIsLong) {
     Load();
     Transform* root = player->transform()->parent();
     auto* rotator = root->gameObject()->GetComponent<Animator>();
-    // An earlier drag, started up and to the right, leaves its start behind.
-    Feed(PointerEventType::Down, {400, 800});
+    // An earlier drag, started low on the left, leaves its start behind: steering from there
+    // would head up the screen.
+    Feed(PointerEventType::Down, {100, 200});
     StepSeconds(0.3);
     for (int i = 1; i <= 10; ++i) {
-        Feed(PointerEventType::Move, {400.f + 8 * i, 800});
+        Feed(PointerEventType::Move, {100.f + 8 * i, 200});
         Step();
     }
-    Feed(PointerEventType::Up, {480, 800});
+    Feed(PointerEventType::Up, {180, 200});
     Step(2);
     rotator->SetEnabled(false);  // hold the aim still, so only steering could turn the character
-    const glm::vec3 heading = root->forward();
     // Pressed and moved at once: the drag begins before the press counts as long.
     Feed(PointerEventType::Down, {270, 480});
     Step();
-    glm::vec2 at{270, 480};
-    for (int i = 1; i <= 30; ++i) {
-        at = {270.f - 6 * i, 480};
+    Feed(PointerEventType::Move, {240, 480});
+    Step();
+    EXPECT_FALSE(touch->longClick);
+    EXPECT_FALSE(player->MoveFlag) << "a press this young may still be a tap";
+    glm::vec2 at{240, 480};
+    for (int i = 1; i <= 40; ++i) {
+        at = {240.f - 5 * i, 480};
         Feed(PointerEventType::Move, at);
         Step();
     }
-    EXPECT_TRUE(touch->longClick);  // held long enough by now
+    EXPECT_TRUE(touch->longClick);
+    EXPECT_TRUE(player->MoveFlag);
+    EXPECT_FALSE(player->isAimRay);
+    // Towards screen left, away from where the earlier drag began.
+    EXPECT_LT(root->forward().x, -0.9f);
+    Feed(PointerEventType::Up, at);
+    Step(2);
     EXPECT_FALSE(player->MoveFlag);
-    EXPECT_GT(glm::dot(root->forward(), heading), 0.9999f) << "the refused drag turned it";
+    EXPECT_TRUE(player->isAimRay);
+}
+
+TEST_F(ArenaTest, ASwipeLetGoBeforeThePressCountsAsLongNeverSteers) {
+    Load();
+    Transform* root = player->transform()->parent();
+    const glm::vec3 start = root->position();
+    bool ran = false;
+    auto step = [&](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            Step();
+            ran |= player->MoveFlag;
+        }
+    };
+    Feed(PointerEventType::Down, {270, 480});
+    step(1);
+    Feed(PointerEventType::Move, {300, 480});
+    step(1);
+    Feed(PointerEventType::Up, {320, 480});
+    step(20);
+    EXPECT_FALSE(ran);
+    EXPECT_FALSE(touch->longClick);
+    EXPECT_TRUE(player->isAimRay);
+    EXPECT_LT(glm::length(root->position() - start), 1e-3f);
 }
 
 struct PreviewCase {

@@ -49,4 +49,40 @@ TEST(LineRibbonTest, WidthFollowsThePerPointHalfWidth) {
     EXPECT_NEAR(glm::distance(r.vertices[2], r.vertices[3]), 2.2f, 1e-5f);
 }
 
+TEST(LineRibbonTest, EdgesAreMarkedAcrossAndPointsByTheirShareOfTheLength) {
+    // Two segments of lengths 2 and 6, a repeated point between them dropped.
+    const LineRibbon r =
+        BuildLineRibbon({{0, 0, 0}, {0, 0, 2}, {0, 0, 2}, {6, 0, 2}}, {0, 30, 0}, kHalf);
+    ASSERT_EQ(r.vertices.size(), 6u);
+    ASSERT_EQ(r.across.size(), 6u);
+    ASSERT_EQ(r.along.size(), 6u);
+    const float share[] = {0, 0.25f, 1};
+    for (size_t i = 0; i < 3; ++i) {
+        // One vertex on each edge, the pair at the same share of the length.
+        EXPECT_EQ(r.across[2 * i] * r.across[2 * i + 1], -1.f) << i;
+        EXPECT_EQ(std::abs(r.across[2 * i]), 1.f) << i;
+        EXPECT_NEAR(r.along[2 * i], share[i], 1e-6f) << i;
+        EXPECT_EQ(r.along[2 * i], r.along[2 * i + 1]) << i;
+    }
+    // Every triangle spans both edges, so the smoothing runs across the whole band.
+    for (size_t t = 0; t < r.indices.size(); t += 3) {
+        const float a = r.across[r.indices[t]], b = r.across[r.indices[t + 1]],
+                    c = r.across[r.indices[t + 2]];
+        EXPECT_FALSE(a == b && b == c) << "triangle " << t / 3;
+    }
+}
+
+TEST(LineRibbonTest, EndScaleTapersTheWidthAlongTheLength) {
+    const glm::vec3 eye{0, 30, 0};
+    const LineRibbon r = BuildLineRibbon({{0, 0, 0}, {0, 0, 4}, {0, 0, 8}}, eye, kHalf, 0.2f);
+    const float widths[] = {0.5f, 0.5f * 0.6f, 0.5f * 0.2f};
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_NEAR(glm::distance(r.vertices[2 * i], r.vertices[2 * i + 1]), widths[i], 1e-5f) << i;
+    // The share of the length is handed to a width that wants it.
+    const LineRibbon s = BuildLineRibbon({{0, 0, 0}, {0, 0, 4}, {0, 0, 8}}, eye,
+                                         [](const glm::vec3&, float along) { return 1 + along; });
+    EXPECT_NEAR(glm::distance(s.vertices[2], s.vertices[3]), 3.f, 1e-5f);
+    EXPECT_NEAR(glm::distance(s.vertices[4], s.vertices[5]), 4.f, 1e-5f);
+}
+
 }  // namespace

@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <string>
-
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <glm/vec4.hpp>
+#include <string>
 
 using namespace engine;
 using namespace engine::render;
@@ -19,7 +19,7 @@ struct PrimitiveCase {
     std::function<MeshData()> make;
     size_t vertices, indices;
     glm::vec3 extent;  // width, height, depth of the bounding box
-    bool closed;  // a solid around the origin, whose normals all point away from it
+    bool closed;       // a solid around the origin, whose normals all point away from it
 };
 
 class PrimitiveTest : public testing::TestWithParam<PrimitiveCase> {};
@@ -50,7 +50,8 @@ TEST_P(PrimitiveTest, SizeCountsAndOutwardUnitNormals) {
     // No triangle collapses to nothing (except at the poles of round shapes, where rings meet).
     size_t degenerate = 0;
     for (size_t t = 0; t < m.indices.size(); t += 3) {
-        const glm::vec3 a = m.vertices[m.indices[t]].position, b = m.vertices[m.indices[t + 1]].position,
+        const glm::vec3 a = m.vertices[m.indices[t]].position,
+                        b = m.vertices[m.indices[t + 1]].position,
                         d = m.vertices[m.indices[t + 2]].position;
         if (glm::length(glm::cross(b - a, d - a)) < 1e-7f) ++degenerate;
     }
@@ -59,15 +60,82 @@ TEST_P(PrimitiveTest, SizeCountsAndOutwardUnitNormals) {
 
 INSTANTIATE_TEST_SUITE_P(
     Primitives, PrimitiveTest,
-    testing::Values(PrimitiveCase{"box", MakeBox, 24, 36, {1, 1, 1}, true},
-                    PrimitiveCase{"plane", MakePlane, 4, 6, {1, 0, 1}, false},
-                    PrimitiveCase{"sphere", [] { return MakeSphere(12, 6); }, 7 * 13, 6 * 12 * 6, {1, 1, 1}, true},
-                    PrimitiveCase{"cylinder", [] { return MakeCylinder(12); }, 2 * 13 + 2 * 14, 12 * 6 + 2 * 12 * 3,
-                                  {1, 1, 1}, true},
-                    // Two rings per cap stack plus the equators; the straight part joins them.
-                    PrimitiveCase{"capsule", [] { return MakeCapsule(2.5f, 12, 4); }, 10 * 13, 9 * 12 * 6,
-                                  {1, 2.5f, 1}, true}),
+    testing::Values(
+        PrimitiveCase{"box", MakeBox, 24, 36, {1, 1, 1}, true},
+        PrimitiveCase{"plane", MakePlane, 4, 6, {1, 0, 1}, false},
+        PrimitiveCase{
+            "sphere", [] { return MakeSphere(12, 6); }, 7 * 13, 6 * 12 * 6, {1, 1, 1}, true},
+        PrimitiveCase{"cylinder",
+                      [] { return MakeCylinder(12); },
+                      2 * 13 + 2 * 14,
+                      12 * 6 + 2 * 12 * 3,
+                      {1, 1, 1},
+                      true},
+        // Two rings per cap stack plus the equators; the straight part joins them.
+        PrimitiveCase{"capsule",
+                      [] { return MakeCapsule(2.5f, 12, 4); },
+                      10 * 13,
+                      9 * 12 * 6,
+                      {1, 2.5f, 1},
+                      true},
+        // Faceted shapes: three vertices of their own per triangle.
+        PrimitiveCase{"cone", [] { return MakeCone(8); }, 8 * 3 * 2, 8 * 3 * 2, {1, 1, 1}, true},
+        PrimitiveCase{
+            "icosphere", [] { return MakeIcoSphere(1); }, 80 * 3, 80 * 3, {1, 1, 1}, true},
+        PrimitiveCase{"ring", [] { return MakeRing(0.5f, 12); }, 2 * 13, 12 * 6, {1, 0, 1}, false}),
     [](const auto& info) { return info.param.name; });
+
+TEST(FacetedMeshTest, EveryTriangleIsLitByItsOwnFaceNormal) {
+    for (const MeshData& m : {MakeCone(6), MakeIcoSphere(1), MakeFaceted(MakeSphere(8, 4))}) {
+        ASSERT_EQ(m.vertices.size(), m.indices.size());
+        for (size_t t = 0; t < m.indices.size(); t += 3) {
+            const MeshVertex &a = m.vertices[m.indices[t]], &b = m.vertices[m.indices[t + 1]],
+                             &c = m.vertices[m.indices[t + 2]];
+            EXPECT_EQ(a.normal, b.normal);
+            EXPECT_EQ(a.normal, c.normal);
+            // At right angles to the face's edges, pointing out of the shape.
+            EXPECT_NEAR(glm::dot(a.normal, b.position - a.position), 0.f, 1e-5f);
+            EXPECT_NEAR(glm::dot(a.normal, c.position - a.position), 0.f, 1e-5f);
+            EXPECT_GT(glm::dot(a.normal, (a.position + b.position + c.position) / 3.f), 0.f);
+        }
+    }
+}
+
+TEST(BakeModelTest, PartsArePlacedTurnedAndColouredInOneMesh) {
+    MeshModel model;
+    model.parts.push_back(
+        {PrimitiveMesh::Box, {2, 2, 2}, {0, 1, 0}, glm::quat(1, 0, 0, 0), {1, 0, 0, 1}, 0});
+    // A plane stood up on its edge: turned a quarter about X, its normal points along -Z.
+    model.parts.push_back({PrimitiveMesh::Plane,
+                           {1, 0, 1},
+                           {5, 0, 0},
+                           glm::angleAxis(glm::radians(-90.f), glm::vec3(1, 0, 0)),
+                           {0, 1, 0, 0.5f},
+                           0.75f});
+    const ModelData baked = BakeModel(model);
+    ASSERT_EQ(baked.vertices.size(), 24u + 4u);
+    ASSERT_EQ(baked.indices.size(), 36u + 6u);
+    for (uint32_t i : baked.indices) ASSERT_LT(i, baked.vertices.size());
+    for (size_t i = 36; i < 42; ++i) EXPECT_GE(baked.indices[i], 24u) << "the plane's own vertices";
+    for (size_t v = 0; v < 24; ++v) {
+        const ModelVertex& x = baked.vertices[v];
+        EXPECT_EQ(x.color, glm::vec4(1, 0, 0, 1));
+        EXPECT_EQ(x.emission, 0.f);
+        EXPECT_GE(x.position.y, -1e-5f);
+        EXPECT_LE(x.position.y, 2 + 1e-5f);
+        EXPECT_LE(std::abs(x.position.x), 1 + 1e-5f);
+    }
+    for (size_t v = 24; v < 28; ++v) {
+        const ModelVertex& x = baked.vertices[v];
+        EXPECT_EQ(x.color, glm::vec4(0, 1, 0, 0.5f));
+        EXPECT_EQ(x.emission, 0.75f);
+        EXPECT_NEAR(x.position.z, 0.f, 1e-5f);
+        EXPECT_NEAR(std::abs(x.position.x - 5), 0.5f, 1e-5f);
+        EXPECT_NEAR(std::abs(x.position.y), 0.5f, 1e-5f);
+        EXPECT_NEAR(x.normal.z, -1.f, 1e-5f);
+        EXPECT_NEAR(glm::length(x.normal), 1.f, 1e-5f);
+    }
+}
 
 TEST(PrimitiveMatrixTest, FitsTheUnitShapeToTheRenderersSize) {
     struct Case {
@@ -83,8 +151,10 @@ TEST(PrimitiveMatrixTest, FitsTheUnitShapeToTheRenderersSize) {
         {PrimitiveMesh::Plane, {14, 0, 30}, {0, 0, 0}, {7, 0.5f, 15}},
     };
     for (const Case& c : cases) {
-        const glm::vec4 p = PrimitiveMatrix(c.mesh, c.size, c.offset) * glm::vec4(0.5f, 0.5f, 0.5f, 1);
-        for (int a = 0; a < 3; ++a) EXPECT_NEAR(p[a], c.corner[a], 1e-5f) << static_cast<int>(c.mesh);
+        const glm::vec4 p =
+            PrimitiveMatrix(c.mesh, c.size, c.offset) * glm::vec4(0.5f, 0.5f, 0.5f, 1);
+        for (int a = 0; a < 3; ++a)
+            EXPECT_NEAR(p[a], c.corner[a], 1e-5f) << static_cast<int>(c.mesh);
     }
     EXPECT_FLOAT_EQ(CapsuleAspect({0.8f, 1.6f, 0.8f}), 2.f);
     EXPECT_FLOAT_EQ(CapsuleAspect({2, 1, 2}), 1.f) << "a capsule is never shorter than it is wide";

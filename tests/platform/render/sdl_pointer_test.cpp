@@ -1,9 +1,8 @@
 #include "platform/render/sdl_pointer.h"
 
-#include <gtest/gtest.h>
-
 #include <SDL_events.h>
 #include <SDL_touch.h>
+#include <gtest/gtest.h>
 
 using namespace engine;
 using namespace engine::render;

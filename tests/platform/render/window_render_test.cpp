@@ -2,12 +2,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/trigonometric.hpp>
 
 #include "platform/core/core.h"
 #include "platform/render/camera.h"
 #include "platform/render/line_renderer.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_system.h"
+#include "platform/render/trail_renderer.h"
 #include "platform/render/window.h"
 #include "platform/ui/ui.h"
 #include "support/engine_fixture.h"
@@ -84,6 +89,89 @@ TEST_F(WindowRenderTest, DrawsMeshesLinesAndUiInTheirPlaces) {
     for (int y = window->height() / 2; y < window->height(); ++y)
         if (Pixel(img, window->width() / 2, y) == glm::ivec3(0, 255, 0)) ++green;
     EXPECT_GE(green, 3) << "line thinner than its minimum width";
+}
+
+// A line far thinner than a pixel, drawn at every angle of a sweep: at its minimum width and
+// smoothed, it must stay one unbroken stroke, with no dashes where a rasteriser without
+// multisampling drops thin slivers.
+TEST_F(WindowRenderTest, AThinLineStaysUnbrokenAtEveryAngleOfASweep) {
+    Camera* camera = Camera::main();
+    auto* line = GameObject::Create("Line")->AddComponent<LineRenderer>();
+    line->color = {0, 1, 0, 1};
+    line->width = 0.001f;
+    const float aspect = static_cast<float>(window->width()) / static_cast<float>(window->height());
+    for (int degrees = 0; degrees < 180; degrees += 7) {
+        const float a = glm::radians(static_cast<float>(degrees) + 0.5f);
+        const glm::vec3 d(std::cos(a), std::sin(a), 0);
+        line->SetPositions({-d * 2.f, d * 2.f});
+        const Image img = Frame();
+        const glm::mat4 vp = camera->projectionMatrix(aspect) * camera->viewMatrix();
+        auto pixelOf = [&](const glm::vec3& p) {
+            const glm::vec4 c = vp * glm::vec4(p, 1);
+            return glm::vec2((c.x / c.w + 1) / 2 * window->width(),
+                             (c.y / c.w + 1) / 2 * window->height());
+        };
+        const glm::vec2 from = pixelOf(-d * 1.6f), to = pixelOf(d * 1.6f);
+        const int steps = static_cast<int>(glm::length(to - from));
+        int gaps = 0;
+        for (int i = 0; i <= steps; ++i) {
+            const glm::vec2 q = from + (to - from) * (static_cast<float>(i) / steps);
+            const glm::ivec3 px = Pixel(img, static_cast<int>(q.x), static_cast<int>(q.y));
+            if (px.g < 240 || px.b > 15) ++gaps;
+        }
+        EXPECT_EQ(gaps, 0) << "at " << degrees << " degrees, of " << steps << " pixels";
+    }
+}
+
+TEST_F(WindowRenderTest, AModelDrawsEachPartInItsColourAndAFlashWhitensIt) {
+    auto model = std::make_shared<MeshModel>();
+    model->parts.push_back(
+        {PrimitiveMesh::Box, {1, 1, 1}, {-1, 0, 0}, glm::quat(1, 0, 0, 0), {1, 0, 0, 1}, 1});
+    model->parts.push_back(
+        {PrimitiveMesh::LowSphere, {1, 1, 1}, {1, 0, 0}, glm::quat(1, 0, 0, 0), {0, 1, 0, 1}, 1});
+    auto* r = GameObject::Create("Model")->AddComponent<MeshRenderer>();
+    r->model = model;
+    const int cy = window->height() / 2;
+    const int left = window->width() / 2 - 30, right = window->width() / 2 + 30;
+    Image img = Frame();
+    EXPECT_EQ(Pixel(img, left, cy), glm::ivec3(255, 0, 0)) << "the box";
+    EXPECT_EQ(Pixel(img, right, cy), glm::ivec3(0, 255, 0)) << "the sphere";
+    r->color = {1, 1, 1, 1};
+    r->flash = 1;
+    img = Frame();
+    EXPECT_EQ(Pixel(img, left, cy), glm::ivec3(255, 255, 255));
+    EXPECT_EQ(Pixel(img, right, cy), glm::ivec3(255, 255, 255));
+}
+
+TEST_F(WindowRenderTest, ParticlesAndTrailsAreDrawn) {
+    auto* sparks = GameObject::Create("Sparks")->AddComponent<ParticleSystem>();
+    sparks->additive = true;
+    sparks->gravity = glm::vec3(0.f);
+    ParticleSystem::Burst b;
+    b.count = 1;
+    b.speedMin = b.speedMax = 0;
+    b.sizeMin = b.sizeMax = 1.5f;
+    b.lifeMin = b.lifeMax = 10;
+    b.colors = {{1, 1, 0, 1}};
+    sparks->Emit(b);
+    auto* trail = GameObject::Create("Trail")->AddComponent<TrailRenderer>();
+    trail->time = 100;
+    trail->width = 0.4f;
+    trail->endWidthScale = 1;
+    trail->color = {1, 0, 1, 1};
+    for (float y : {-3.f, -2.f, -1.5f}) trail->AddPoint({1.5f, y, 0});
+    const Image img = Frame();
+    const glm::ivec3 centre = Pixel(img, window->width() / 2, window->height() / 2);
+    EXPECT_GT(centre.r, 200) << "the spark adds its light over the blue";
+    EXPECT_GT(centre.g, 200);
+    // The trail's newest end, to the right of and below the middle, is bright magenta.
+    int magenta = 0;
+    for (int y = 0; y < window->height() / 2; ++y)
+        for (int x = window->width() / 2; x < window->width(); ++x) {
+            const glm::ivec3 p = Pixel(img, x, y);
+            if (p.r > 150 && p.g < 60) ++magenta;
+        }
+    EXPECT_GT(magenta, 20);
 }
 
 TEST_F(WindowRenderTest, MissingAssetsAreWarnedOnceAndShownAsPlaceholders) {
