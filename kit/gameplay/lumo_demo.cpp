@@ -2,6 +2,7 @@
 
 #include "kit/shared/lumo_game_session.h"
 #include "platform/core/log.h"
+#include "store/lumo_store_manager.h"
 
 namespace Quillmark::Lumora::GamePlay {
 
@@ -20,8 +21,11 @@ void Lumo_Demo::GameLoose() {
 }
 
 void Lumo_Demo::OpenStore() {
-    // This build carries no store controller yet, so there is never one to open.
-    engine::Log::Warning("StoreManager Instace not found !");
+    // Opened without slowing the game: the demo's own hook, not a pause.
+    if (auto* store = Generic::Lumo_StoreManager::Instance.Get())
+        store->OpenStore(false);
+    else
+        engine::Log::Warning("StoreManager Instace not found !");
 }
 
 }  // namespace Quillmark::Lumora::GamePlay

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/gameplay/lumo_demo.h"
 #include "platform/core/time.h"
 #include "store_fixture.h"
 
@@ -142,6 +143,20 @@ TEST_F(StoreManagerTest, PanelOpensAndClosesWithTheTimeScale) {
     Step();
     Tap("RestoreButton");
     EXPECT_EQ(billing->restoreRequests, 1);
+}
+
+// The demo's store hook opens the store without slowing the game, and says so when there is none.
+TEST_F(StoreManagerTest, TheDemoOpensTheStoreWithoutSlowingTheGame) {
+    auto* demo =
+        engine::GameObject::Create("Demo")->AddComponent<Quillmark::Lumora::GamePlay::Lumo_Demo>();
+    Store().CloseStore();
+    engine::Time::SetTimeScale(0.5f);
+    demo->OpenStore();
+    EXPECT_TRUE(Store().StorePanel->activeSelf());
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.5f);
+    engine::Destroy(Store().gameObject());
+    demo->OpenStore();
+    EXPECT_TRUE(log().Contains("StoreManager Instace not found !"));
 }
 
 TEST_F(StoreManagerTest, RowsBuiltTwiceCallTheStoreOnce) {
