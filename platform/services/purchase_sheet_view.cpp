@@ -8,6 +8,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/image.h"
 #include "platform/core/resources.h"
+#include "platform/services/rounded_rect.h"
 #include "platform/services/service_views.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphics.h"
@@ -43,28 +44,6 @@ const ui::Color kFail{0.86f, 0.27f, 0.24f, 1.f};
 const ui::Color kCancel{0.87f, 0.88f, 0.91f, 1.f};
 const ui::Color kLight{1.f, 1.f, 1.f, 1.f};
 const ui::Color kDark{0.16f, 0.17f, 0.21f, 1.f};
-
-// White with rounded corners, at the screen's pixel size so the corners stay sharp; drawn
-// tinted by the graphic's colour.
-std::shared_ptr<const engine::Image> RoundedRect(glm::vec2 units, float radiusUnits, float scale) {
-    auto image = std::make_shared<engine::Image>();
-    const int w = std::max(1, static_cast<int>(std::lround(units.x * scale)));
-    const int h = std::max(1, static_cast<int>(std::lround(units.y * scale)));
-    const float r = std::min({radiusUnits * scale, w / 2.f, h / 2.f});
-    image->width = w;
-    image->height = h;
-    image->rgba.assign(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 255);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const float px = x + 0.5f, py = y + 0.5f;
-            const float dx = std::max({r - px, px - (w - r), 0.f});
-            const float dy = std::max({r - py, py - (h - r), 0.f});
-            const float coverage = std::clamp(r - std::sqrt(dx * dx + dy * dy) + 0.5f, 0.f, 1.f);
-            image->rgba[(static_cast<size_t>(y) * static_cast<size_t>(w) + x) * 4 + 3] =
-                static_cast<uint8_t>(std::lround(coverage * 255));
-        }
-    return image;
-}
 
 // A child placed by its top-left corner, `top` units below the parent's top edge.
 GameObject* At(GameObject* parent, const std::string& name, float left, float top, glm::vec2 size) {

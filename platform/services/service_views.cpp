@@ -7,6 +7,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/image.h"
 #include "platform/core/resources.h"
+#include "platform/services/rounded_rect.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphics.h"
 #include "platform/ui/sorting_order.h"
@@ -35,29 +36,6 @@ const ui::Color kActionText{1.f, 1.f, 1.f, 1.f};
 const ui::Color kCancel{0.89f, 0.90f, 0.93f, 1.f};
 const ui::Color kCancelText{0.20f, 0.22f, 0.27f, 1.f};
 const ui::Color kToast{0.10f, 0.10f, 0.12f, 0.88f};
-
-// White with rounded, smoothed corners; drawn tinted by the graphic's colour. Made at the
-// screen's pixel size so the corners stay sharp.
-std::shared_ptr<const engine::Image> RoundedRect(glm::vec2 units, float radiusUnits, float scale) {
-    auto image = std::make_shared<engine::Image>();
-    const int w = std::max(1, static_cast<int>(std::lround(units.x * scale)));
-    const int h = std::max(1, static_cast<int>(std::lround(units.y * scale)));
-    const float r = std::min({radiusUnits * scale, w / 2.f, h / 2.f});
-    image->width = w;
-    image->height = h;
-    image->rgba.assign(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 255);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            // Distance past the corner's circle, measured from pixel centres.
-            const float px = x + 0.5f, py = y + 0.5f;
-            const float dx = std::max({r - px, px - (w - r), 0.f});
-            const float dy = std::max({r - py, py - (h - r), 0.f});
-            const float coverage = std::clamp(r - std::sqrt(dx * dx + dy * dy) + 0.5f, 0.f, 1.f);
-            image->rgba[(static_cast<size_t>(y) * static_cast<size_t>(w) + x) * 4 + 3] =
-                static_cast<uint8_t>(std::lround(coverage * 255));
-        }
-    return image;
-}
 
 // A child placed by its top-centre point, `top` units below the parent's top edge.
 GameObject* Below(GameObject* parent, const char* name, float top, glm::vec2 size) {
