@@ -277,4 +277,15 @@ int RemoveStaleTempFiles(const std::filesystem::path& dir, std::string* error) {
     return removed;
 }
 
+std::filesystem::path KeepAsidePath(const std::filesystem::path& path, std::string_view suffix) {
+    std::filesystem::path target = path;
+    target += std::string(suffix);
+    std::string error;
+    for (int i = 1; i <= 1000 && ProbePath(target, &error) != PathState::Absent; ++i) {
+        target = path;
+        target += std::string(suffix) + "-" + std::to_string(i);
+    }
+    return target;
+}
+
 }  // namespace data

@@ -30,6 +30,10 @@ bool RenameFile(const std::filesystem::path& from, const std::filesystem::path& 
 enum class PathState { Absent, Present, Unknown };
 PathState ProbePath(const std::filesystem::path& path, std::string* error);
 
+// Where a damaged file is kept aside: `path` + `suffix`, numbered ("-1", "-2", …) when an earlier
+// damaged file is already kept there, so that one is not lost either.
+std::filesystem::path KeepAsidePath(const std::filesystem::path& path, std::string_view suffix);
+
 // Removes the temporary files that WriteFileAtomic leaves behind when the process dies
 // mid-write, in dir only (not below it). Only regular files named exactly as the writer names
 // them are touched, never a link; a file of a live writer (another process, or a write in flight

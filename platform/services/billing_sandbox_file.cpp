@@ -93,14 +93,8 @@ void BillingSandboxFile::Load() {
 }
 
 void BillingSandboxFile::KeepAside(const std::string& problem) {
-    // Numbered when an earlier damaged file is already kept, so that one is not lost either.
-    std::filesystem::path target = file_;
-    target += kCorruptSuffix;
+    const std::filesystem::path target = data::KeepAsidePath(file_, kCorruptSuffix);
     std::string error;
-    for (int i = 1; i <= 1000 && data::ProbePath(target, &error) != data::PathState::Absent; ++i) {
-        target = file_;
-        target += std::string(kCorruptSuffix) + "-" + std::to_string(i);
-    }
     const std::string line = "holds no usable purchases (" + TextForLog(problem) + ")";
     if (data::RenameFile(file_, target, &error)) {
         Warn(line + "; kept aside as " + target.filename().string() + ", the store starts empty");

@@ -84,14 +84,8 @@ void NotificationSchedule::Load() {
 }
 
 void NotificationSchedule::KeepAside(const std::string& problem) {
-    // Numbered when an earlier damaged file is already kept, so that one is not lost either.
-    std::filesystem::path target = file_;
-    target += kCorruptSuffix;
+    const std::filesystem::path target = data::KeepAsidePath(file_, kCorruptSuffix);
     std::string error;
-    for (int i = 1; i <= 1000 && data::ProbePath(target, &error) != data::PathState::Absent; ++i) {
-        target = file_;
-        target += std::string(kCorruptSuffix) + "-" + std::to_string(i);
-    }
     std::string line = std::string(kFileName) + " holds no usable schedule (" + problem + ")";
     if (data::RenameFile(file_, target, &error)) {
         engine::Log::Warning(line + "; kept aside as " + target.filename().string());
