@@ -7,6 +7,7 @@
 
 #include "game/scenes.h"
 #include "gameplay/app_controller.h"
+#include "level_outcomes.h"
 #include "mediation/mediation_fixture.h"
 #include "platform/core/image.h"
 #include "platform/render/window.h"
@@ -45,13 +46,6 @@ class GamePlayWindowTest : public testing_support::MediationTest {
         EXPECT_NE(o, nullptr) << name << " is not on screen";
         return o ? ui::ScreenRectOf(o) : ui::Rect{};
     }
-    void Tap(const char* name) {
-        const glm::vec2 at = RectOf(name).center();
-        Input::FeedPointer({PointerEventType::Down, at});
-        Step();
-        Input::FeedPointer({PointerEventType::Up, at});
-        Step();
-    }
 
     static bool Green(glm::ivec3 p) { return p.g > p.r + 60 && p.g > p.b + 40; }
     static bool Gold(glm::ivec3 p) { return p.r > 200 && p.g > 150 && p.b < 110; }
@@ -76,12 +70,7 @@ TEST_F(GamePlayWindowTest, TheCountDownAndThePauseDialogAreDrawn) {
 
 TEST_F(GamePlayWindowTest, TheResultDialogsShowTheRewardAndTheReviveOffer) {
     OpenLevel();
-    AppController* level = Level();
-    for (Transform* t : level->EnemyTeamParent->transform()->children()) {
-        t->gameObject()->SetActive(false);
-        level->EnemyTeamSize -= 1;
-    }
-    level->MoveTeam();
+    game_testing::ClearTheEnemies(*Level());
     for (int i = 0; i < 30 * 60 && !GameObject::Find("GameWinDialogue"); ++i) Step();
     Step(20);  // the coins settle
     const Image win = Frame("gameplay_win.png");
@@ -90,12 +79,7 @@ TEST_F(GamePlayWindowTest, TheResultDialogsShowTheRewardAndTheReviveOffer) {
     EXPECT_GT(CountAlong(win, RectOf("RewardText"), Gold, 1), 8) << "the reward's figure";
 
     OpenLevel();
-    level = Level();
-    for (Transform* t : level->PlayerTeam->transform()->children()) {
-        t->gameObject()->SetActive(false);
-        level->PlayerTeamSize -= 1;
-        level->checkGameStatus();
-    }
+    game_testing::KnockOutTheTeam(*Level());
     StepSeconds(1.6);
     const Image loss = Frame("gameplay_loss.png");
     const ui::Rect revive = RectOf("ReviveButton");
