@@ -4,13 +4,11 @@
 #include <utility>
 
 #include "game/screens/ui_theme.h"
-#include "kit/shared/lumo_game_session.h"
 #include "kit/sound/lumo_sfx_controller.h"
 #include "platform/ui/button.h"
 #include "platform/ui/ui_rect.h"
 
 using namespace engine;
-using Quillmark::Lumora::Generic::Lumo_GameSession;
 using Quillmark::Lumora::Generic::Lumo_SFXController;
 
 namespace screens {
@@ -19,9 +17,8 @@ namespace {
 // Plays the button sound (when the sound controller is up), then calls `onClick`.
 std::function<void()> WithClickSound(std::function<void()> onClick) {
     return [onClick = std::move(onClick)] {
-        if (Lumo_GameSession::Instance().IsSFXControllerAvailable())
-            Lumo_SFXController::Instance->PlaySingleSFX(
-                Quillmark::Shared::SoundType::ButtonPressed);
+        if (Lumo_SFXController* sfx = Lumo_SFXController::Available())
+            sfx->PlaySingleSFX(Quillmark::Shared::SoundType::ButtonPressed);
         if (onClick) onClick();
     };
 }
