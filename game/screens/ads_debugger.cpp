@@ -58,6 +58,13 @@ constexpr float kTabWidth = 100;
 // The native ad's portrait card, 436 units tall, is centred on the screen as this card is:
 // rows from here down lie below it.
 constexpr float kBelowNative = (kCardHeight + 436) / 2;
+// The house banner, 112 units tall at the foot of the screen, covers the card's foot: the house
+// page's footer sits above it.
+constexpr float kAboveHouseBanner = 112 - (960 - kCardHeight) / 2 + 2;
+
+ui::Layout FooterLayout(bool house) {
+    return {ui::Anchor::BottomLeft, {kInner, 20}, {kPad, house ? kAboveHouseBanner : kPad - 4}};
+}
 
 ui::Color ToneColor(Tone tone) {
     switch (tone) {
@@ -223,7 +230,7 @@ void AdsDebugger::Build() {
     pages_[static_cast<int>(Tab::HouseAds)].Reset(house);
     BuildHousePage(house, top);
 
-    footer_.Reset(Label(card, "Footer", {ui::Anchor::BottomLeft, {kInner, 20}, {kPad, kPad - 4}},
+    footer_.Reset(Label(card, "Footer", FooterLayout(false),
                         "Buttons act through the ad controllers.", 13, kLabel));
     ShowTab(Tab::Mediation);
     panel->SetActive(false);
@@ -432,6 +439,7 @@ void AdsDebugger::ShowTab(Tab tab) {
         if (ui::Image* back = tabBacks_[t].Get()) back->color = on ? theme::kSecondary : kPlainBack;
         if (ui::Text* text = tabTexts_[t].Get()) text->color = on ? theme::kInk : kLabel;
     }
+    if (footer_) footer_->GetComponent<ui::UIRect>()->Place(FooterLayout(tab == Tab::HouseAds));
     Refresh();
 }
 

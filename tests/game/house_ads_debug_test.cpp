@@ -105,8 +105,8 @@ class HouseAdsDebugTest : public WithServer, public testing_support::KitTest {
         engine::Input::FeedPointer({engine::PointerEventType::Up, at});
         Step();
     }
-    // The sorting order of the canvas the format's view is drawn on; -1 without a view.
-    static int SortingOrderOf(AdTypes format) {
+    // The object of the format's first view (the root of its template); nullptr without one.
+    static engine::GameObject* ViewObject(AdTypes format) {
         engine::GameObject* view = nullptr;
         auto first = [&]<class View>() {
             const auto views = engine::FindObjectsOfType<View>();
@@ -135,8 +135,25 @@ class HouseAdsDebugTest : public WithServer, public testing_support::KitTest {
                 first.operator()<OrvoAdsVideo>();
                 break;
         }
+        return view;
+    }
+    static int SortingOrderOf(AdTypes format) {
+        engine::GameObject* view = ViewObject(format);
         auto* canvas = view ? view->GetComponent<engine::ui::Canvas>() : nullptr;
         return canvas ? canvas->sortingOrder : -1;
+    }
+    // Whether anything the object or its children draw overlaps the rectangle.
+    static bool Covers(engine::GameObject* o, const engine::ui::Rect& r) {
+        if (!o || !o->activeInHierarchy()) return false;
+        if (o->GetComponent<engine::ui::Graphic>()) {
+            const engine::ui::Rect g = engine::ui::ScreenRectOf(o);
+            if (g.xMin() < r.xMax() && r.xMin() < g.xMax() && g.yMin() < r.yMax() &&
+                r.yMin() < g.yMax())
+                return true;
+        }
+        for (engine::Transform* child : o->transform()->children())
+            if (Covers(child->gameObject(), r)) return true;
+        return false;
     }
 };
 
@@ -194,8 +211,13 @@ TEST_F(HouseAdsDebugTest, EachFormatShowsFromItsRowAboveThePanelAndItsDestroyRem
                 << Value(debugger, r.line);
             EXPECT_EQ(Text(row + "State").rfind("showing", 0), 0u) << Text(row + "State");
             EXPECT_EQ(Text(row + "Outcome"), "shown");
-            // Drawn over the panel, not hidden behind its card.
+            // Drawn over the panel, not hidden behind its card; what the press did stays in
+            // sight under the ads that leave the panel visible.
             EXPECT_GT(SortingOrderOf(r.format), AdsDebugger::kSortingOrder);
+            if (!r.fullScreen) {
+                EXPECT_FALSE(Covers(ViewObject(r.format),
+                                    engine::ui::ScreenRectOf(engine::GameObject::Find("Footer"))));
+            }
 
             if (r.fullScreen) {
                 // The ad takes every touch: a press where the row's Destroy lies stays with it.
