@@ -104,6 +104,24 @@ TEST(AdsDebugReportTest, EveryReportHasTheSameRows) {
         EXPECT_EQ(a[i].section, b[i].section);
     }
     EXPECT_EQ(b[7].detail, "last error: No fill") << b[7].label;
+
+    // The house page likewise, its format rows where the panel looks for them.
+    full.houseController = full.houseAds = true;
+    full.houseProjects = 4;
+    for (auto& f : full.house) f.enabled = f.ready = true;
+    full.house[2].views = 2;
+    const auto c = screens::HouseAdRows(bare);
+    const auto d = screens::HouseAdRows(full);
+    ASSERT_EQ(c.size(), d.size());
+    for (size_t i = 0; i < c.size(); ++i) {
+        EXPECT_EQ(c[i].label, d[i].label);
+        EXPECT_EQ(c[i].section, d[i].section);
+    }
+    ASSERT_EQ(d.size(), screens::kHouseInfoRows + screens::kHouseAdFormats.size());
+    for (size_t f = 0; f < screens::kHouseAdFormats.size(); ++f)
+        EXPECT_EQ(d[screens::kHouseInfoRows + f].label,
+                  screens::HouseAdName(screens::kHouseAdFormats[f]));
+    EXPECT_EQ(d[screens::kHouseInfoRows + 2].value, "showing 2 views, next ready");
 }
 
 constexpr const char* kGoogleKey = "dev-google-iskey-1001";
