@@ -36,6 +36,8 @@ namespace engine::render {
 namespace {
 
 // GLSL 3.30 core; nothing in it that OpenGL ES 3.0 could not run.
+// Lit per vertex: the shapes are low-poly and small on screen, and a software rasteriser pays
+// for every instruction of the fragment shader on every pixel of the floor.
 const char* kLitVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -45,56 +47,60 @@ layout(location = 3) in float aEmission;
 uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat3 uNormalMatrix;
-out vec3 vNormal;
-out vec3 vWorld;
-out vec3 vLocal;
-out vec4 vColor;
-out float vEmission;
-void main() {
-    vColor = aColor;
-    vEmission = aEmission;
-    vec4 world = uModel * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
-    vLocal = aPosition;
-    vNormal = uNormalMatrix * aNormal;
-    gl_Position = uViewProj * world;
-}
-)";
-
-const char* kLitFragment = R"(#version 330 core
-in vec3 vNormal;
-in vec3 vWorld;
-in vec3 vLocal;
-in vec4 vColor;
-in float vEmission;
 uniform vec4 uColor;
 uniform float uEmission;
 uniform float uFlash;
-uniform float uShadow;
 uniform vec3 uLightDir;
 uniform vec3 uEye;
-out vec4 fragColor;
+out vec4 vColor;
 void main() {
-    if (uShadow > 0.5) {
-        // A soft round blob: dark in the middle, gone at the edge of the unit square.
-        float r = length(vLocal.xz) * 2.0;
-        fragColor = vec4(uColor.rgb, uColor.a * (1.0 - smoothstep(0.35, 1.0, r)));
-        return;
-    }
-    vec4 base = uColor * vColor;
-    float glow = clamp(max(uEmission, vEmission), 0.0, 1.0);
-    vec3 n = normalize(vNormal);
-    vec3 l = -normalize(uLightDir);
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    gl_Position = uViewProj * world;
+    vec4 base = uColor * aColor;
+    float glow = clamp(max(uEmission, aEmission), 0.0, 1.0);
+    vec3 n = normalize(uNormalMatrix * aNormal);
+    vec3 l = -uLightDir;
     float diffuse = max(dot(n, l), 0.0);
     // Sky above, warm bounce from below: shapes keep their form on the unlit side.
     vec3 ambient = mix(vec3(0.26, 0.24, 0.26), vec3(0.50, 0.54, 0.62), 0.5 + 0.5 * n.y);
-    vec3 v = normalize(uEye - vWorld);
+    vec3 v = normalize(uEye - world.xyz);
     vec3 h = normalize(v + l);
     float specular = pow(max(dot(n, h), 0.0), 40.0) * 0.22;
     float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.18;
     vec3 lit = base.rgb * (ambient + diffuse * vec3(0.78, 0.75, 0.70)) + vec3(specular + rim);
     vec3 shown = mix(lit, base.rgb, glow);
-    fragColor = vec4(mix(shown, vec3(1.0), clamp(uFlash, 0.0, 1.0)), base.a);
+    vColor = vec4(mix(shown, vec3(1.0), clamp(uFlash, 0.0, 1.0)), base.a);
+}
+)";
+
+const char* kLitFragment = R"(#version 330 core
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    fragColor = vColor;
+}
+)";
+
+// The soft round blob under an object, on a unit square in the XZ plane.
+const char* kShadowVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+out vec2 vLocal;
+void main() {
+    vLocal = aPosition.xz;
+    gl_Position = uViewProj * (uModel * vec4(aPosition, 1.0));
+}
+)";
+
+const char* kShadowFragment = R"(#version 330 core
+in vec2 vLocal;
+uniform vec4 uColor;
+out vec4 fragColor;
+void main() {
+    // Dark in the middle, gone at the edge of the square.
+    float r = length(vLocal) * 2.0;
+    fragColor = vec4(uColor.rgb, uColor.a * (1.0 - smoothstep(0.35, 1.0, r)));
 }
 )";
 
@@ -126,10 +132,13 @@ void main() {
 struct GpuMesh {
     GLuint vao = 0, vbo = 0, ebo = 0;
     GLsizei count = 0;
+    bool closed = false;  // its back faces are never seen and are culled
 };
 
-GpuMesh Upload(const MeshData& m) {
+GpuMesh Upload(MeshData m, bool closed) {
+    WindOutward(m);
     GpuMesh g;
+    g.closed = closed;
     glGenVertexArrays(1, &g.vao);
     glBindVertexArray(g.vao);
     glGenBuffers(1, &g.vbo);
@@ -151,8 +160,10 @@ GpuMesh Upload(const MeshData& m) {
     return g;
 }
 
-GpuMesh Upload(const ModelData& m) {
+GpuMesh Upload(ModelData m, bool closed) {
+    WindOutward(m);
     GpuMesh g;
+    g.closed = closed;
     glGenVertexArrays(1, &g.vao);
     glBindVertexArray(g.vao);
     glGenBuffers(1, &g.vbo);
@@ -237,10 +248,13 @@ bool CastsShadow(PrimitiveMesh mesh) {
 
 struct Renderer::Impl {
     RenderSettings settings;
-    GLuint lit = 0, ui = 0;
+    GLuint lit = 0, shadow = 0, ui = 0;
     struct {
-        GLint model, viewProj, normal, color, emission, flash, shadow, lightDir, eye;
+        GLint model, viewProj, normal, color, emission, flash, lightDir, eye;
     } litLoc{};
+    struct {
+        GLint model, viewProj, color;
+    } shadowLoc{};
     GLint uiScreen = -1, uiTexture = -1;
     GpuMesh box, sphere, cylinder, plane, cone, lowSphere, ring;
     std::map<int, GpuMesh> capsules;  // by height-to-width ratio, in twentieths
@@ -255,6 +269,7 @@ struct Renderer::Impl {
     GLuint uiVao = 0, uiVbo = 0;
     std::unique_ptr<UITextures> textures;
     bool warnedNoCamera = false;
+    int culling = -1, mirrored = -1;  // the face state last set, -1 when unknown
 
     ~Impl() {
         textures.reset();
@@ -266,6 +281,7 @@ struct Renderer::Impl {
         if (uiVao) glDeleteVertexArrays(1, &uiVao);
         if (uiVbo) glDeleteBuffers(1, &uiVbo);
         if (lit) glDeleteProgram(lit);
+        if (shadow) glDeleteProgram(shadow);
         if (ui) glDeleteProgram(ui);
     }
 
@@ -290,7 +306,7 @@ struct Renderer::Impl {
                 const int key = static_cast<int>(std::lround(aspect * 20));
                 auto it = capsules.find(key);
                 if (it == capsules.end())
-                    it = capsules.emplace(key, Upload(MakeCapsule(aspect))).first;
+                    it = capsules.emplace(key, Upload(MakeCapsule(aspect), true)).first;
                 return &it->second;
             }
         }
@@ -305,7 +321,10 @@ struct Renderer::Impl {
             it = models.end();
         }
         if (it == models.end())
-            it = models.emplace(model.get(), BakedModel{model, Upload(BakeModel(*model))}).first;
+            it = models
+                     .emplace(model.get(),
+                              BakedModel{model, Upload(BakeModel(*model), IsClosed(*model))})
+                     .first;
         return &it->second.mesh;
     }
 
@@ -320,14 +339,37 @@ struct Renderer::Impl {
         }
     }
 
-    void Draw(const DrawCall& d, bool shadow = false) {
+    // Closed shapes show only their outside; a mirroring transform turns their windings over.
+    void SetFaces(const GpuMesh& mesh, const glm::mat4& model) {
+        const int cull = mesh.closed ? 1 : 0;
+        if (cull != culling) {
+            (cull ? glEnable : glDisable)(GL_CULL_FACE);
+            culling = cull;
+        }
+        const int front = glm::determinant(glm::mat3(model)) < 0 ? 1 : 0;
+        if (cull && front != mirrored) {
+            // The camera's view is left-handed: outward faces wind clockwise on the screen.
+            glFrontFace(front ? GL_CCW : GL_CW);
+            mirrored = front;
+        }
+    }
+
+    void Draw(const DrawCall& d) {
+        SetFaces(*d.mesh, d.model);
         glUniformMatrix4fv(litLoc.model, 1, GL_FALSE, glm::value_ptr(d.model));
         const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(d.model)));
         glUniformMatrix3fv(litLoc.normal, 1, GL_FALSE, glm::value_ptr(normal));
         glUniform4fv(litLoc.color, 1, glm::value_ptr(d.color));
         glUniform1f(litLoc.emission, d.emission);
         glUniform1f(litLoc.flash, d.flash);
-        glUniform1f(litLoc.shadow, shadow ? 1.f : 0.f);
+        glBindVertexArray(d.mesh->vao);
+        glDrawElements(GL_TRIANGLES, d.mesh->count, GL_UNSIGNED_INT, nullptr);
+    }
+
+    void DrawShadow(const DrawCall& d) {
+        SetFaces(*d.mesh, d.model);
+        glUniformMatrix4fv(shadowLoc.model, 1, GL_FALSE, glm::value_ptr(d.model));
+        glUniform4fv(shadowLoc.color, 1, glm::value_ptr(d.color));
         glBindVertexArray(d.mesh->vao);
         glDrawElements(GL_TRIANGLES, d.mesh->count, GL_UNSIGNED_INT, nullptr);
     }
@@ -356,23 +398,27 @@ std::unique_ptr<Renderer> Renderer::Create(std::string* error, RenderSettings se
     impl->settings = settings;
     impl->lit = LinkProgram(kLitVertex, kLitFragment, error);
     if (!impl->lit) return nullptr;
+    impl->shadow = LinkProgram(kShadowVertex, kShadowFragment, error);
+    if (!impl->shadow) return nullptr;
     impl->ui = LinkProgram(kUiVertex, kUiFragment, error);
     if (!impl->ui) return nullptr;
     const GLuint p = impl->lit;
     impl->litLoc = {glGetUniformLocation(p, "uModel"),        glGetUniformLocation(p, "uViewProj"),
                     glGetUniformLocation(p, "uNormalMatrix"), glGetUniformLocation(p, "uColor"),
                     glGetUniformLocation(p, "uEmission"),     glGetUniformLocation(p, "uFlash"),
-                    glGetUniformLocation(p, "uShadow"),       glGetUniformLocation(p, "uLightDir"),
-                    glGetUniformLocation(p, "uEye")};
+                    glGetUniformLocation(p, "uLightDir"),     glGetUniformLocation(p, "uEye")};
+    impl->shadowLoc = {glGetUniformLocation(impl->shadow, "uModel"),
+                       glGetUniformLocation(impl->shadow, "uViewProj"),
+                       glGetUniformLocation(impl->shadow, "uColor")};
     impl->uiScreen = glGetUniformLocation(impl->ui, "uScreen");
     impl->uiTexture = glGetUniformLocation(impl->ui, "uTexture");
-    impl->box = Upload(MakeBox());
-    impl->sphere = Upload(MakeSphere());
-    impl->cylinder = Upload(MakeCylinder());
-    impl->plane = Upload(MakePlane());
-    impl->cone = Upload(MakeCone());
-    impl->lowSphere = Upload(MakeIcoSphere());
-    impl->ring = Upload(MakeRing());
+    impl->box = Upload(MakeBox(), true);
+    impl->sphere = Upload(MakeSphere(), true);
+    impl->cylinder = Upload(MakeCylinder(), true);
+    impl->plane = Upload(MakePlane(), false);
+    impl->cone = Upload(MakeCone(), true);
+    impl->lowSphere = Upload(MakeIcoSphere(), true);
+    impl->ring = Upload(MakeRing(), false);
     impl->lines = LinePass::Create(error);
     if (!impl->lines) return nullptr;
     impl->particles = ParticlePass::Create(error);
@@ -480,8 +526,10 @@ void Renderer::Impl::DrawScene(int width, int height) {
     const glm::vec3 light = glm::normalize(settings.lightDirection);
     glUniform3fv(litLoc.lightDir, 1, glm::value_ptr(light));
     glUniform3fv(litLoc.eye, 1, glm::value_ptr(eye));
-    // Meshes are drawn from both sides: the primitives' windings are not relied on.
     glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CW);
+    culling = 0;
+    mirrored = 0;
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);
@@ -490,7 +538,12 @@ void Renderer::Impl::DrawScene(int width, int height) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    for (const DrawCall& d : shadows) Draw(d, true);
+    if (!shadows.empty()) {
+        glUseProgram(shadow);
+        glUniformMatrix4fv(shadowLoc.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+        for (const DrawCall& d : shadows) DrawShadow(d);
+        glUseProgram(lit);
+    }
     std::stable_sort(clear.begin(), clear.end(),
                      [](const DrawCall& a, const DrawCall& b) { return a.depth > b.depth; });
     for (const DrawCall& d : clear) Draw(d);
@@ -502,6 +555,9 @@ void Renderer::Impl::DrawScene(int width, int height) {
     rv.right = camera->transform()->right();
     rv.up = camera->transform()->up();
     rv.pixel = 2.f * std::tan(glm::radians(camera->fieldOfView) / 2) / static_cast<float>(height);
+    // Ribbons, particles and the interface are flat and face the camera either way.
+    glDisable(GL_CULL_FACE);
+    culling = 0;
     lines->Draw(rv, contents.lines, contents.trails, settings.minLinePixels);
     particles->Draw(rv, contents.particles);
     glDepthMask(GL_TRUE);
