@@ -19,6 +19,7 @@
 #include "platform/core/transform.h"
 #include "platform/render/camera.h"
 #include "platform/render/gl_util.h"
+#include "platform/render/gpu_mesh.h"
 #include "platform/render/line_pass.h"
 #include "platform/render/line_renderer.h"
 #include "platform/render/mesh.h"
@@ -26,6 +27,7 @@
 #include "platform/render/particle_pass.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/render_view.h"
+#include "platform/render/scene_shaders.h"
 #include "platform/render/trail_renderer.h"
 #include "platform/render/ui_geometry.h"
 #include "platform/render/ui_textures.h"
@@ -35,177 +37,11 @@
 namespace engine::render {
 namespace {
 
-// GLSL 3.30 core; nothing in it that OpenGL ES 3.0 could not run.
-// Lit per vertex: the shapes are low-poly and small on screen, and a software rasteriser pays
-// for every instruction of the fragment shader on every pixel of the floor.
-const char* kLitVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-// Per vertex in a baked model; plain primitives leave them at white and no glow.
-layout(location = 2) in vec4 aColor;
-layout(location = 3) in float aEmission;
-uniform mat4 uModel;
-uniform mat4 uViewProj;
-uniform mat3 uNormalMatrix;
-uniform vec4 uColor;
-uniform float uEmission;
-uniform float uFlash;
-uniform vec3 uLightDir;
-uniform vec3 uEye;
-out vec4 vColor;
-void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
-    gl_Position = uViewProj * world;
-    vec4 base = uColor * aColor;
-    float glow = clamp(max(uEmission, aEmission), 0.0, 1.0);
-    vec3 n = normalize(uNormalMatrix * aNormal);
-    vec3 l = -uLightDir;
-    float diffuse = max(dot(n, l), 0.0);
-    // Sky above, warm bounce from below: shapes keep their form on the unlit side.
-    vec3 ambient = mix(vec3(0.26, 0.24, 0.26), vec3(0.50, 0.54, 0.62), 0.5 + 0.5 * n.y);
-    vec3 v = normalize(uEye - world.xyz);
-    vec3 h = normalize(v + l);
-    float specular = pow(max(dot(n, h), 0.0), 40.0) * 0.22;
-    float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.18;
-    vec3 lit = base.rgb * (ambient + diffuse * vec3(0.78, 0.75, 0.70)) + vec3(specular + rim);
-    vec3 shown = mix(lit, base.rgb, glow);
-    vColor = vec4(mix(shown, vec3(1.0), clamp(uFlash, 0.0, 1.0)), base.a);
-}
-)";
-
-const char* kLitFragment = R"(#version 330 core
-in vec4 vColor;
-out vec4 fragColor;
-void main() {
-    fragColor = vColor;
-}
-)";
-
-// The soft round blob under an object, on a unit square in the XZ plane.
-const char* kShadowVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
-uniform mat4 uModel;
-uniform mat4 uViewProj;
-out vec2 vLocal;
-void main() {
-    vLocal = aPosition.xz;
-    gl_Position = uViewProj * (uModel * vec4(aPosition, 1.0));
-}
-)";
-
-const char* kShadowFragment = R"(#version 330 core
-in vec2 vLocal;
-uniform vec4 uColor;
-out vec4 fragColor;
-void main() {
-    // Dark in the middle, gone at the edge of the square.
-    float r = length(vLocal) * 2.0;
-    fragColor = vec4(uColor.rgb, uColor.a * (1.0 - smoothstep(0.35, 1.0, r)));
-}
-)";
-
-const char* kUiVertex = R"(#version 330 core
-layout(location = 0) in vec2 aPosition;
-layout(location = 1) in vec2 aUv;
-layout(location = 2) in vec4 aColor;
-uniform vec2 uScreen;
-out vec2 vUv;
-out vec4 vColor;
-void main() {
-    vUv = aUv;
-    vColor = aColor;
-    gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
-}
-)";
-
-const char* kUiFragment = R"(#version 330 core
-in vec2 vUv;
-in vec4 vColor;
-uniform sampler2D uTexture;
-out vec4 fragColor;
-void main() {
-    // Textures are uploaded top row first; v counts up from the bottom of the image.
-    fragColor = texture(uTexture, vec2(vUv.x, 1.0 - vUv.y)) * vColor;
-}
-)";
-
-struct GpuMesh {
-    GLuint vao = 0, vbo = 0, ebo = 0;
-    GLsizei count = 0;
-    bool closed = false;  // its back faces are never seen and are culled
-};
-
-GpuMesh Upload(MeshData m, bool closed) {
-    WindOutward(m);
-    GpuMesh g;
-    g.closed = closed;
-    glGenVertexArrays(1, &g.vao);
-    glBindVertexArray(g.vao);
-    glGenBuffers(1, &g.vbo);
-    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.vertices.size() * sizeof(MeshVertex)),
-                 m.vertices.data(), GL_STATIC_DRAW);
-    glGenBuffers(1, &g.ebo);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(m.indices.size() * sizeof(uint32_t)), m.indices.data(),
-                 GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                          reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
-    glBindVertexArray(0);
-    g.count = static_cast<GLsizei>(m.indices.size());
-    return g;
-}
-
-GpuMesh Upload(ModelData m, bool closed) {
-    WindOutward(m);
-    GpuMesh g;
-    g.closed = closed;
-    glGenVertexArrays(1, &g.vao);
-    glBindVertexArray(g.vao);
-    glGenBuffers(1, &g.vbo);
-    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.vertices.size() * sizeof(ModelVertex)),
-                 m.vertices.data(), GL_STATIC_DRAW);
-    glGenBuffers(1, &g.ebo);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(m.indices.size() * sizeof(uint32_t)), m.indices.data(),
-                 GL_STATIC_DRAW);
-    const GLsizei stride = sizeof(ModelVertex);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(ModelVertex, normal)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(ModelVertex, color)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(ModelVertex, emission)));
-    glBindVertexArray(0);
-    g.count = static_cast<GLsizei>(m.indices.size());
-    return g;
-}
-
-void Release(GpuMesh& g) {
-    if (g.vao) glDeleteVertexArrays(1, &g.vao);
-    if (g.vbo) glDeleteBuffers(1, &g.vbo);
-    if (g.ebo) glDeleteBuffers(1, &g.ebo);
-    g = {};
-}
-
-struct DrawCall {
+// One copy of a mesh to draw, with where it lies along the view (for sorting see-through ones).
+struct Item {
     const GpuMesh* mesh;
-    glm::mat4 model;
-    glm::vec4 color;
-    float emission;
-    float depth;  // along the view, for sorting see-through shapes
-    float flash = 0;
+    MeshInstance instance;
+    float depth = 0;
 };
 
 // Everything the scene pass draws, found in one walk over the objects.
@@ -250,11 +86,11 @@ struct Renderer::Impl {
     RenderSettings settings;
     GLuint lit = 0, shadow = 0, ui = 0;
     struct {
-        GLint model, viewProj, normal, color, emission, flash, lightDir, eye;
+        GLint viewProj, lightDir, eye;
     } litLoc{};
-    struct {
-        GLint model, viewProj, color;
-    } shadowLoc{};
+    GLint shadowViewProj = -1;
+    GLuint instanceVbo = 0;
+    std::vector<MeshInstance> instances;  // this frame's, kept to reuse the allocation
     GLint uiScreen = -1, uiTexture = -1;
     GpuMesh box, sphere, cylinder, plane, cone, lowSphere, ring;
     std::map<int, GpuMesh> capsules;  // by height-to-width ratio, in twentieths
@@ -280,6 +116,7 @@ struct Renderer::Impl {
         for (auto& [_, m] : models) Release(m.mesh);
         if (uiVao) glDeleteVertexArrays(1, &uiVao);
         if (uiVbo) glDeleteBuffers(1, &uiVbo);
+        if (instanceVbo) glDeleteBuffers(1, &instanceVbo);
         if (lit) glDeleteProgram(lit);
         if (shadow) glDeleteProgram(shadow);
         if (ui) glDeleteProgram(ui);
@@ -340,13 +177,13 @@ struct Renderer::Impl {
     }
 
     // Closed shapes show only their outside; a mirroring transform turns their windings over.
-    void SetFaces(const GpuMesh& mesh, const glm::mat4& model) {
+    void SetFaces(const GpuMesh& mesh, bool mirror) {
         const int cull = mesh.closed ? 1 : 0;
         if (cull != culling) {
             (cull ? glEnable : glDisable)(GL_CULL_FACE);
             culling = cull;
         }
-        const int front = glm::determinant(glm::mat3(model)) < 0 ? 1 : 0;
+        const int front = mirror ? 1 : 0;
         if (cull && front != mirrored) {
             // The camera's view is left-handed: outward faces wind clockwise on the screen.
             glFrontFace(front ? GL_CCW : GL_CW);
@@ -354,24 +191,20 @@ struct Renderer::Impl {
         }
     }
 
-    void Draw(const DrawCall& d) {
-        SetFaces(*d.mesh, d.model);
-        glUniformMatrix4fv(litLoc.model, 1, GL_FALSE, glm::value_ptr(d.model));
-        const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(d.model)));
-        glUniformMatrix3fv(litLoc.normal, 1, GL_FALSE, glm::value_ptr(normal));
-        glUniform4fv(litLoc.color, 1, glm::value_ptr(d.color));
-        glUniform1f(litLoc.emission, d.emission);
-        glUniform1f(litLoc.flash, d.flash);
-        glBindVertexArray(d.mesh->vao);
-        glDrawElements(GL_TRIANGLES, d.mesh->count, GL_UNSIGNED_INT, nullptr);
-    }
-
-    void DrawShadow(const DrawCall& d) {
-        SetFaces(*d.mesh, d.model);
-        glUniformMatrix4fv(shadowLoc.model, 1, GL_FALSE, glm::value_ptr(d.model));
-        glUniform4fv(shadowLoc.color, 1, glm::value_ptr(d.color));
-        glBindVertexArray(d.mesh->vao);
-        glDrawElements(GL_TRIANGLES, d.mesh->count, GL_UNSIGNED_INT, nullptr);
+    // A run of copies of one mesh, all mirrored or none.
+    struct Group {
+        const GpuMesh* mesh;
+        bool mirror;
+        size_t first, count;
+    };
+    // Appends the items' instances; with `merge`, every copy of a mesh joins one group (in the
+    // order the meshes first appear), otherwise only neighbours do, keeping the items' order.
+    std::vector<Group> GroupInstances(const std::vector<Item>& items, bool merge);
+    void DrawGroups(const std::vector<Group>& groups) {
+        for (const Group& g : groups) {
+            SetFaces(*g.mesh, g.mirror);
+            DrawInstances(*g.mesh, instanceVbo, g.first, g.count);
+        }
     }
 
     void DrawScene(int width, int height);
@@ -402,14 +235,11 @@ std::unique_ptr<Renderer> Renderer::Create(std::string* error, RenderSettings se
     if (!impl->shadow) return nullptr;
     impl->ui = LinkProgram(kUiVertex, kUiFragment, error);
     if (!impl->ui) return nullptr;
-    const GLuint p = impl->lit;
-    impl->litLoc = {glGetUniformLocation(p, "uModel"),        glGetUniformLocation(p, "uViewProj"),
-                    glGetUniformLocation(p, "uNormalMatrix"), glGetUniformLocation(p, "uColor"),
-                    glGetUniformLocation(p, "uEmission"),     glGetUniformLocation(p, "uFlash"),
-                    glGetUniformLocation(p, "uLightDir"),     glGetUniformLocation(p, "uEye")};
-    impl->shadowLoc = {glGetUniformLocation(impl->shadow, "uModel"),
-                       glGetUniformLocation(impl->shadow, "uViewProj"),
-                       glGetUniformLocation(impl->shadow, "uColor")};
+    impl->litLoc = {glGetUniformLocation(impl->lit, "uViewProj"),
+                    glGetUniformLocation(impl->lit, "uLightDir"),
+                    glGetUniformLocation(impl->lit, "uEye")};
+    impl->shadowViewProj = glGetUniformLocation(impl->shadow, "uViewProj");
+    glGenBuffers(1, &impl->instanceVbo);
     impl->uiScreen = glGetUniformLocation(impl->ui, "uScreen");
     impl->uiTexture = glGetUniformLocation(impl->ui, "uTexture");
     impl->box = Upload(MakeBox(), true);
@@ -455,6 +285,34 @@ void Renderer::Render(int width, int height) {
     impl_->textures->EndFrame();
 }
 
+std::vector<Renderer::Impl::Group> Renderer::Impl::GroupInstances(const std::vector<Item>& items,
+                                                                  bool merge) {
+    std::vector<Group> groups;
+    std::vector<std::vector<const Item*>> members;
+    for (const Item& item : items) {
+        const bool mirror = glm::determinant(glm::mat3(item.instance.model)) < 0;
+        size_t g = groups.size();
+        if (merge) {
+            for (size_t i = 0; i < groups.size(); ++i)
+                if (groups[i].mesh == item.mesh && groups[i].mirror == mirror) g = i;
+        } else if (!groups.empty() && groups.back().mesh == item.mesh &&
+                   groups.back().mirror == mirror) {
+            g = groups.size() - 1;
+        }
+        if (g == groups.size()) {
+            groups.push_back({item.mesh, mirror, 0, 0});
+            members.emplace_back();
+        }
+        members[g].push_back(&item);
+    }
+    for (size_t g = 0; g < groups.size(); ++g) {
+        groups[g].first = instances.size();
+        groups[g].count = members[g].size();
+        for (const Item* item : members[g]) instances.push_back(item->instance);
+    }
+    return groups;
+}
+
 void Renderer::Impl::DrawScene(int width, int height) {
     Camera* camera = Engine::Exists() ? Camera::main() : nullptr;
     const glm::vec4 bg = camera ? camera->backgroundColor : glm::vec4(0.1f, 0.12f, 0.16f, 1.f);
@@ -476,7 +334,7 @@ void Renderer::Impl::DrawScene(int width, int height) {
     const glm::vec3 forward = camera->transform()->forward();
 
     const SceneContents contents = Collect();
-    std::vector<DrawCall> opaque, clear, shadows;
+    std::vector<Item> opaque, clear, shadows;
     auto shadowAt = [&](const glm::vec3& centre, float across) {
         glm::mat4 m(1.f);
         m[0][0] = across;
@@ -484,44 +342,40 @@ void Renderer::Impl::DrawScene(int width, int height) {
         m[3] = glm::vec4(centre.x, 0.015f, centre.z, 1);
         // Higher objects cast fainter shadows.
         const float fade = std::clamp(1.f - std::max(centre.y - 1.f, 0.f) / 3.f, 0.2f, 1.f);
-        shadows.push_back({&plane, m, {0.02f, 0.03f, 0.06f, 0.45f * fade}, 0, 0});
+        shadows.push_back({&plane, InstanceOf(m, {0.02f, 0.03f, 0.06f, 0.45f * fade})});
     };
     for (MeshRenderer* r : contents.meshes) {
         const glm::mat4 world = r->transform()->localToWorldMatrix();
-        if (r->model) {
-            const glm::vec3 origin(world[3]);
-            DrawCall d{ModelFor(r->model),
-                       world,
-                       r->color,
-                       r->emission,
-                       glm::dot(origin - eye, forward),
-                       r->flash};
-            (r->color.a < 0.999f ? clear : opaque).push_back(d);
-            if (settings.groundShadows && r->model->shadowSize > 0 && r->color.a > 0.5f) {
-                const glm::vec3 scale = r->transform()->lossyScale();
-                shadowAt(origin, r->model->shadowSize * std::max(scale.x, scale.z));
-            }
-            continue;
-        }
-        DrawCall d{MeshFor(r->mesh, r->size),
-                   world * PrimitiveMatrix(r->mesh, r->size, r->offset),
-                   r->color,
-                   r->emission,
-                   0,
-                   r->flash};
-        const glm::vec3 centre(d.model[3]);
-        d.depth = glm::dot(centre - eye, forward);
-        (r->color.a < 0.999f ? clear : opaque).push_back(d);
-        if (settings.groundShadows && r->color.a >= 0.999f && CastsShadow(r->mesh)) {
-            const glm::vec3 scale = r->transform()->lossyScale();
+        const bool model = r->model != nullptr;
+        const glm::mat4 placed =
+            model ? world : world * PrimitiveMatrix(r->mesh, r->size, r->offset);
+        const glm::vec3 centre(placed[3]);
+        const Item item{model ? ModelFor(r->model) : MeshFor(r->mesh, r->size),
+                        InstanceOf(placed, r->color, r->emission, r->flash),
+                        glm::dot(centre - eye, forward)};
+        (r->color.a < 0.999f ? clear : opaque).push_back(item);
+        if (!settings.groundShadows) continue;
+        const glm::vec3 scale = r->transform()->lossyScale();
+        if (model && r->model->shadowSize > 0 && r->color.a > 0.5f)
+            shadowAt(centre, r->model->shadowSize * std::max(scale.x, scale.z));
+        else if (!model && r->color.a >= 0.999f && CastsShadow(r->mesh))
             shadowAt(centre, std::max(r->size.x * scale.x, r->size.z * scale.z) * 1.6f);
-        }
     }
+    std::stable_sort(clear.begin(), clear.end(),
+                     [](const Item& a, const Item& b) { return a.depth > b.depth; });
+    // Every copy's data goes up in one buffer, once a frame.
+    instances.clear();
+    const std::vector<Group> opaqueGroups = GroupInstances(opaque, true);
+    const std::vector<Group> shadowGroups = GroupInstances(shadows, true);
+    const std::vector<Group> clearGroups = GroupInstances(clear, false);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(MeshInstance)),
+                 instances.data(), GL_STREAM_DRAW);
 
     DropGoneModels();
     glUseProgram(lit);
-    glVertexAttrib4f(2, 1, 1, 1, 1);
-    glVertexAttrib1f(3, 0);
+    glVertexAttrib4f(kColorAttribute, 1, 1, 1, 1);
+    glVertexAttrib1f(kEmissionAttribute, 0);
     glUniformMatrix4fv(litLoc.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
     const glm::vec3 light = glm::normalize(settings.lightDirection);
     glUniform3fv(litLoc.lightDir, 1, glm::value_ptr(light));
@@ -533,20 +387,18 @@ void Renderer::Impl::DrawScene(int width, int height) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);
-    for (const DrawCall& d : opaque) Draw(d);
+    DrawGroups(opaqueGroups);
 
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    if (!shadows.empty()) {
+    if (!shadowGroups.empty()) {
         glUseProgram(shadow);
-        glUniformMatrix4fv(shadowLoc.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-        for (const DrawCall& d : shadows) DrawShadow(d);
+        glUniformMatrix4fv(shadowViewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+        DrawGroups(shadowGroups);
         glUseProgram(lit);
     }
-    std::stable_sort(clear.begin(), clear.end(),
-                     [](const DrawCall& a, const DrawCall& b) { return a.depth > b.depth; });
-    for (const DrawCall& d : clear) Draw(d);
+    DrawGroups(clearGroups);
 
     RenderView rv;
     rv.viewProj = viewProj;
