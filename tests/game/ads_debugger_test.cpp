@@ -147,15 +147,6 @@ class AdsDebuggerTest : public WithServer, public testing_support::KitTest {
         const auto& lines = d.Lines();
         return std::find(lines.begin(), lines.end(), line) != lines.end();
     }
-    void Tap(const std::string& name) {
-        engine::GameObject* o = engine::GameObject::Find(name);
-        ASSERT_NE(o, nullptr) << name << " is not on screen";
-        const glm::vec2 at = engine::ui::ScreenRectOf(o).center();
-        engine::Input::FeedPointer({engine::PointerEventType::Down, at});
-        Step();
-        engine::Input::FeedPointer({engine::PointerEventType::Up, at});
-        Step();
-    }
     services::SimulatedAdSdk& Sdk() {
         return dynamic_cast<services::SimulatedAdSdk&>(engine::GetService<services::AdSdk>());
     }
