@@ -207,6 +207,16 @@ struct Renderer::Impl {
         }
     }
 
+    // The pipeline states of the passes, set before their draws.
+    void BeginOpaque(const glm::mat4& viewProj, const glm::vec3& eye);
+    void BeginSeeThrough();
+    void BeginShadows(const glm::mat4& viewProj);
+    void BeginFlat();
+    void BeginUI(int width, int height);
+    // Draws nothing in every state the passes use, so that a driver that makes its shaders
+    // for each state on first use (a software rasteriser takes milliseconds for each) has
+    // made them before the first frame rather than in the middle of play.
+    void WarmUp();
     void DrawScene(int width, int height);
     void DrawUI(int width, int height);
 };
@@ -269,6 +279,7 @@ std::unique_ptr<Renderer> Renderer::Create(std::string* error, RenderSettings se
     glBindVertexArray(0);
 
     impl->textures = std::make_unique<UITextures>();
+    impl->WarmUp();
     if (GLenum e = glGetError(); e != GL_NO_ERROR) {
         if (error) *error = "OpenGL error " + std::to_string(e) + " while setting up the renderer";
         return nullptr;
@@ -373,6 +384,30 @@ void Renderer::Impl::DrawScene(int width, int height) {
                  instances.data(), GL_STREAM_DRAW);
 
     DropGoneModels();
+    BeginOpaque(viewProj, eye);
+    DrawGroups(opaqueGroups);
+    BeginSeeThrough();
+    if (!shadowGroups.empty()) {
+        BeginShadows(viewProj);
+        DrawGroups(shadowGroups);
+        glUseProgram(lit);
+    }
+    DrawGroups(clearGroups);
+
+    RenderView rv;
+    rv.viewProj = viewProj;
+    rv.eye = eye;
+    rv.forward = forward;
+    rv.right = camera->transform()->right();
+    rv.up = camera->transform()->up();
+    rv.pixel = 2.f * std::tan(glm::radians(camera->fieldOfView) / 2) / static_cast<float>(height);
+    BeginFlat();
+    lines->Draw(rv, contents.lines, contents.trails, settings.minLinePixels);
+    particles->Draw(rv, contents.particles);
+    glDepthMask(GL_TRUE);
+}
+
+void Renderer::Impl::BeginOpaque(const glm::mat4& viewProj, const glm::vec3& eye) {
     glUseProgram(lit);
     glVertexAttrib4f(kColorAttribute, 1, 1, 1, 1);
     glVertexAttrib1f(kEmissionAttribute, 0);
@@ -386,33 +421,85 @@ void Renderer::Impl::DrawScene(int width, int height) {
     mirrored = 0;
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
-    DrawGroups(opaqueGroups);
+}
 
+void Renderer::Impl::BeginSeeThrough() {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    if (!shadowGroups.empty()) {
-        glUseProgram(shadow);
-        glUniformMatrix4fv(shadowViewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-        DrawGroups(shadowGroups);
-        glUseProgram(lit);
-    }
-    DrawGroups(clearGroups);
+}
 
-    RenderView rv;
-    rv.viewProj = viewProj;
-    rv.eye = eye;
-    rv.forward = forward;
-    rv.right = camera->transform()->right();
-    rv.up = camera->transform()->up();
-    rv.pixel = 2.f * std::tan(glm::radians(camera->fieldOfView) / 2) / static_cast<float>(height);
+void Renderer::Impl::BeginShadows(const glm::mat4& viewProj) {
+    glUseProgram(shadow);
+    glUniformMatrix4fv(shadowViewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+}
+
+void Renderer::Impl::BeginFlat() {
     // Ribbons, particles and the interface are flat and face the camera either way.
     glDisable(GL_CULL_FACE);
     culling = 0;
-    lines->Draw(rv, contents.lines, contents.trails, settings.minLinePixels);
-    particles->Draw(rv, contents.particles);
+}
+
+void Renderer::Impl::BeginUI(int width, int height) {
+    BeginFlat();
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(ui);
+    glUniform2f(uiScreen, static_cast<float>(width), static_cast<float>(height));
+    glUniform1i(uiTexture, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
+}
+
+void Renderer::Impl::WarmUp() {
+    // Every instance squashed to a point: the draws cover no pixel, yet each state is made.
+    instances.assign(1, MeshInstance{glm::mat4(0.f), glm::mat3(1.f), glm::vec4(0.f), 0, 0});
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(MeshInstance), instances.data(), GL_STREAM_DRAW);
+    MeshModel oneBox;
+    oneBox.parts.push_back({});
+    GpuMesh baked = Upload(BakeModel(oneBox), true);
+    const glm::mat4 none(1.f);
+    BeginOpaque(none, glm::vec3(0.f));
+    for (const GpuMesh* mesh : {&box, &plane, &baked}) {
+        SetFaces(*mesh, false);
+        DrawInstances(*mesh, instanceVbo, 0, 1);
+    }
+    BeginSeeThrough();
+    for (const GpuMesh* mesh : {&box, &baked}) DrawInstances(*mesh, instanceVbo, 0, 1);
+    BeginShadows(none);
+    DrawInstances(plane, instanceVbo, 0, 1);
+    BeginFlat();
+    lines->WarmUp();
+    particles->WarmUp();
     glDepthMask(GL_TRUE);
+    Release(baked);
+
+    // The interface samples textures of three kinds: plain and a power of two across (white),
+    // plain and not (text, pictures), mipmapped (sprites).
+    BeginUI(1, 1);
+    const UIVertex corner{{0, 0}, {0, 0}, {0, 0, 0, 0}};
+    const std::vector<UIVertex> point(3, corner);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(point.size() * sizeof(UIVertex)),
+                 point.data(), GL_STREAM_DRAW);
+    const uint8_t pixels[4 * 3 * 2] = {};
+    Texture odd = UploadTexture(pixels, 3, 2);
+    Image square;
+    square.width = square.height = 2;
+    square.rgba.assign(16, 0);
+    Texture mipmapped = UploadMipmappedTexture(square);
+    for (GLuint texture : {textures->White().id, odd.id, mipmapped.id}) {
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+    }
+    glBindVertexArray(0);
+    DeleteTexture(odd);
+    DeleteTexture(mipmapped);
+    glFinish();
 }
 
 void Renderer::Impl::DrawUI(int width, int height) {
@@ -473,15 +560,7 @@ void Renderer::Impl::DrawUI(int width, int height) {
         }
     }
     if (vertices.empty()) return;
-    glDisable(GL_DEPTH_TEST);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(ui);
-    glUniform2f(uiScreen, static_cast<float>(width), static_cast<float>(height));
-    glUniform1i(uiTexture, 0);
-    glActiveTexture(GL_TEXTURE0);
-    glBindVertexArray(uiVao);
-    glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
+    BeginUI(width, height);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(UIVertex)),
                  vertices.data(), GL_STREAM_DRAW);
     for (const Batch& b : batches) {
