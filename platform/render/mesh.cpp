@@ -259,6 +259,38 @@ ModelData BakeModel(const MeshModel& model) {
     return out;
 }
 
+bool IsClosed(PrimitiveMesh mesh) {
+    return mesh != PrimitiveMesh::Plane && mesh != PrimitiveMesh::Ring;
+}
+
+bool IsClosed(const MeshModel& model) {
+    return std::all_of(model.parts.begin(), model.parts.end(),
+                       [](const MeshPart& p) { return IsClosed(p.mesh); });
+}
+
+namespace {
+
+template <typename Vertex>
+void WindOutward(const std::vector<Vertex>& vertices, std::vector<uint32_t>& indices) {
+    for (size_t t = 0; t + 2 < indices.size(); t += 3) {
+        const Vertex &a = vertices[indices[t]], &b = vertices[indices[t + 1]],
+                     &c = vertices[indices[t + 2]];
+        const glm::vec3 face = glm::cross(b.position - a.position, c.position - a.position);
+        if (glm::dot(face, a.normal + b.normal + c.normal) < 0)
+            std::swap(indices[t + 1], indices[t + 2]);
+    }
+}
+
+}  // namespace
+
+void WindOutward(MeshData& m) {
+    WindOutward(m.vertices, m.indices);
+}
+
+void WindOutward(ModelData& m) {
+    WindOutward(m.vertices, m.indices);
+}
+
 float CapsuleAspect(const glm::vec3& size) {
     const float width = std::max(size.x, 1e-6f);
     // Rounded so that nearly equal figures share one mesh.

@@ -44,12 +44,9 @@ const Texture& UITextures::Sprite(const std::string& path) {
     auto asset = Resources::LoadImage(path, &error);
     Texture t;
     if (asset && asset->image.width > 0) {
-        t = UploadTexture(asset->image);
         // Sprites are made larger than they are usually shown (icons, sliced corners drawn at
         // half size); mipmaps keep them smooth when drawn smaller.
-        glBindTexture(GL_TEXTURE_2D, t.id);
-        glGenerateMipmap(GL_TEXTURE_2D);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        t = UploadMipmappedTexture(asset->image);
     } else {
         WarnOnce("sprite:" + path,
                  "Image '" + path + "' cannot be shown" +

@@ -135,6 +135,63 @@ TEST_F(WindowRenderTest, AModelDrawsEachPartInItsColourAndAFlashWhitensIt) {
     EXPECT_EQ(PixelAt(img, right, cy), glm::ivec3(255, 255, 255));
 }
 
+// Only the outside of a closed shape is drawn, whichever way it is turned or mirrored: its
+// near face looks exactly like a flat square drawn in the same place, which is never culled.
+TEST_F(WindowRenderTest, ClosedShapesShowTheNearFaceHoweverTurnedOrMirrored) {
+    const int cx = window->width() / 2, cy = window->height() / 2;
+    auto* face = GameObject::Create("Face")->AddComponent<MeshRenderer>();
+    face->mesh = PrimitiveMesh::Plane;
+    face->transform()->SetPosition({0, 0, -0.5f});
+    face->transform()->SetRotation(glm::angleAxis(glm::radians(-90.f), glm::vec3(1, 0, 0)));
+    const glm::ivec3 near = PixelAt(Frame(), cx, cy);
+    ASSERT_NE(near, glm::ivec3(0, 0, 255)) << "the square is drawn";
+    face->gameObject()->SetActive(false);
+
+    struct Case {
+        const char* name;
+        glm::vec3 scale;
+        glm::quat rotation;
+    };
+    const Case cases[] = {
+        {"as built", {1, 1, 1}, glm::quat(1, 0, 0, 0)},
+        {"turned round", {1, 1, 1}, glm::angleAxis(glm::radians(180.f), glm::vec3(0, 1, 0))},
+        {"on its side", {1, 1, 1}, glm::angleAxis(glm::radians(90.f), glm::vec3(0, 0, 1))},
+        {"mirrored", {-1, 1, 1}, glm::quat(1, 0, 0, 0)},
+        {"mirrored twice", {-1, -1, 1}, glm::quat(1, 0, 0, 0)},
+    };
+    for (const Case& c : cases) {
+        GameObject* o = GameObject::Create(c.name);
+        o->transform()->SetRotation(c.rotation);
+        o->transform()->SetLocalScale(c.scale);
+        o->AddComponent<MeshRenderer>();  // a unit box
+        ExpectNear(PixelAt(Frame(), cx, cy), near, 3, c.name);
+        o->SetActive(false);
+    }
+}
+
+// Copies of one mesh are drawn together, each where it stands and in its own colour.
+TEST_F(WindowRenderTest, CopiesOfOneMeshKeepTheirOwnPlacesAndColours) {
+    const glm::vec4 colours[] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {1, 1, 0, 1}, {1, 0, 1, 1}};
+    for (int i = 0; i < 4; ++i) {
+        auto* r = GameObject::Create("Copy")->AddComponent<MeshRenderer>();
+        r->size = {0.6f, 0.6f, 0.6f};
+        r->color = colours[i];
+        r->emission = 1;
+        r->transform()->SetPosition({-1.5f + static_cast<float>(i), i % 2 ? 1.f : -1.f, 0});
+        if (i == 2) r->transform()->SetLocalScale({-1, 1, 1});  // among them, a mirrored one
+    }
+    const Image img = Frame();
+    auto* camera = Camera::main();
+    const float aspect = static_cast<float>(window->width()) / window->height();
+    const glm::mat4 vp = camera->projectionMatrix(aspect) * camera->viewMatrix();
+    for (int i = 0; i < 4; ++i) {
+        const glm::vec4 c = vp * glm::vec4(-1.5f + static_cast<float>(i), i % 2 ? 1.f : -1.f, 0, 1);
+        const int x = static_cast<int>((c.x / c.w + 1) / 2 * window->width());
+        const int y = static_cast<int>((c.y / c.w + 1) / 2 * window->height());
+        ExpectNear(PixelAt(img, x, y), Rgb(colours[i]), 1, "copy");
+    }
+}
+
 TEST_F(WindowRenderTest, ParticlesAndTrailsAreDrawn) {
     auto* sparks = GameObject::Create("Sparks")->AddComponent<ParticleSystem>();
     sparks->additive = true;
