@@ -238,12 +238,31 @@ MeshData MakePrimitive(PrimitiveMesh mesh) {
     return MakeBox();
 }
 
+namespace {
+
+// A model's parts are small on screen (a figure is a few dozen pixels tall): their round
+// primitives get fewer sides than a shape of its own, so a crowd of figures stays cheap to draw.
+MeshData MakePart(const MeshPart& part) {
+    switch (part.mesh) {
+        case PrimitiveMesh::Capsule:
+            return MakeCapsule(CapsuleAspect(part.size), 12, 3);
+        case PrimitiveMesh::Sphere:
+            return MakeSphere(12, 6);
+        case PrimitiveMesh::Cylinder:
+            return MakeCylinder(12);
+        case PrimitiveMesh::Ring:
+            return MakeRing(0.5f, 24);
+        default:
+            return MakePrimitive(part.mesh);
+    }
+}
+
+}  // namespace
+
 ModelData BakeModel(const MeshModel& model) {
     ModelData out;
     for (const MeshPart& part : model.parts) {
-        const MeshData mesh = part.mesh == PrimitiveMesh::Capsule
-                                  ? MakeCapsule(CapsuleAspect(part.size))
-                                  : MakePrimitive(part.mesh);
+        const MeshData mesh = MakePart(part);
         const glm::mat4 m = PrimitiveMatrix(part.mesh, part.size, part.offset, part.rotation);
         const glm::mat3 n = glm::transpose(glm::inverse(glm::mat3(m)));
         const uint32_t base = static_cast<uint32_t>(out.vertices.size());

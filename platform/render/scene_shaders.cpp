@@ -30,8 +30,16 @@ void main() {
     vec3 ambient = mix(vec3(0.26, 0.24, 0.26), vec3(0.50, 0.54, 0.62), 0.5 + 0.5 * n.y);
     vec3 v = normalize(uEye - world.xyz);
     vec3 h = normalize(v + l);
-    float specular = pow(max(dot(n, h), 0.0), 40.0) * 0.22;
-    float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.18;
+    // x^40 and y^3 by multiplying: pow() costs a logarithm and an exponential per vertex.
+    float x = max(dot(n, h), 0.0);
+    float x2 = x * x;
+    float x8 = x2 * x2;
+    x8 = x8 * x8;
+    float x32 = x8 * x8;
+    x32 = x32 * x32;
+    float specular = x32 * x8 * 0.22;
+    float y = 1.0 - max(dot(n, v), 0.0);
+    float rim = y * y * y * 0.18;
     vec3 lit = base.rgb * (ambient + diffuse * vec3(0.78, 0.75, 0.70)) + vec3(specular + rim);
     vec3 shown = mix(lit, base.rgb, glow);
     vColor = vec4(mix(shown, vec3(1.0), clamp(iGlow.y, 0.0, 1.0)), base.a);
