@@ -91,7 +91,7 @@ struct Renderer::Impl {
     GLint shadowViewProj = -1;
     GLuint instanceVbo = 0;
     std::vector<MeshInstance> instances;  // this frame's, kept to reuse the allocation
-    GLint uiScreen = -1, uiTexture = -1;
+    GLint uiScreen = -1, uiTexture = -1, uiText = -1;
     GpuMesh box, sphere, cylinder, plane, cone, lowSphere, ring;
     std::map<int, GpuMesh> capsules;  // by height-to-width ratio, in twentieths
     // Baked models, by the model they were baked from; dropped once it is gone.
@@ -252,6 +252,7 @@ std::unique_ptr<Renderer> Renderer::Create(std::string* error, RenderSettings se
     glGenBuffers(1, &impl->instanceVbo);
     impl->uiScreen = glGetUniformLocation(impl->ui, "uScreen");
     impl->uiTexture = glGetUniformLocation(impl->ui, "uTexture");
+    impl->uiText = glGetUniformLocation(impl->ui, "uText");
     impl->box = Upload(MakeBox(), true);
     impl->sphere = Upload(MakeSphere(), true);
     impl->cylinder = Upload(MakeCylinder(), true);
@@ -276,6 +277,9 @@ std::unique_ptr<Renderer> Renderer::Create(std::string* error, RenderSettings se
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UIVertex),
                           reinterpret_cast<const void*>(offsetof(UIVertex, color)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(UIVertex),
+                          reinterpret_cast<const void*>(offsetof(UIVertex, page)));
     glBindVertexArray(0);
 
     impl->textures = std::make_unique<UITextures>();
@@ -450,6 +454,9 @@ void Renderer::Impl::BeginUI(int width, int height) {
     glUseProgram(ui);
     glUniform2f(uiScreen, static_cast<float>(width), static_cast<float>(height));
     glUniform1i(uiTexture, 0);
+    glUniform1i(uiText, 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, textures->TextAtlas());
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(uiVao);
     glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
@@ -479,10 +486,10 @@ void Renderer::Impl::WarmUp() {
     glDepthMask(GL_TRUE);
     Release(baked);
 
-    // The interface samples textures of three kinds: plain and a power of two across (white),
-    // plain and not (text, pictures), mipmapped (sprites).
+    // Besides the atlases, the interface samples pictures of their own: plain and not a power
+    // of two across, and mipmapped.
     BeginUI(1, 1);
-    const UIVertex corner{{0, 0}, {0, 0}, {0, 0, 0, 0}};
+    const UIVertex corner{{0, 0}, {0, 0}, {0, 0, 0, 0}, 0};
     const std::vector<UIVertex> point(3, corner);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(point.size() * sizeof(UIVertex)),
                  point.data(), GL_STREAM_DRAW);
@@ -492,7 +499,7 @@ void Renderer::Impl::WarmUp() {
     square.width = square.height = 2;
     square.rgba.assign(16, 0);
     Texture mipmapped = UploadMipmappedTexture(square);
-    for (GLuint texture : {textures->White().id, odd.id, mipmapped.id}) {
+    for (GLuint texture : {textures->SpriteAtlas(), odd.id, mipmapped.id}) {
         glBindTexture(GL_TEXTURE_2D, texture);
         glDrawArrays(GL_TRIANGLES, 0, 3);
     }
@@ -504,6 +511,8 @@ void Renderer::Impl::WarmUp() {
 
 void Renderer::Impl::DrawUI(int width, int height) {
     if (!Engine::Exists()) return;
+    // A batch draws from the texture on unit 0 (the sprite atlas, or a picture's own texture)
+    // and the text atlas on unit 1, each vertex saying which: text joins any batch.
     struct Batch {
         GLuint texture;
         size_t first, count;
@@ -511,14 +520,21 @@ void Renderer::Impl::DrawUI(int width, int height) {
     std::vector<UIVertex> vertices;
     std::vector<Batch> batches;
     const ui::Rect whole{0, 0, 1, 1};
-    auto add = [&](GLuint texture, auto&& append) {
+    const GLuint textAtlas = textures->TextAtlas();
+    auto add = [&](const Placement& p, auto&& append) {
         const size_t before = vertices.size();
         append();
         if (vertices.size() == before) return;
-        if (!batches.empty() && batches.back().texture == texture)
+        const bool text = p.id == textAtlas;
+        for (size_t i = before; i < vertices.size(); ++i) {
+            vertices[i].uv = p.Map(vertices[i].uv);
+            vertices[i].page = text ? 1.f : 0.f;
+        }
+        if (!batches.empty() && (text || batches.back().texture == p.id))
             batches.back().count += vertices.size() - before;
         else
-            batches.push_back({texture, before, vertices.size() - before});
+            batches.push_back(
+                {text ? textures->SpriteAtlas() : p.id, before, vertices.size() - before});
     };
     for (const ui::DrawItem& item : ui::CollectDrawList()) {
         const glm::vec4 color = item.graphic->drawColor();
@@ -531,32 +547,32 @@ void Renderer::Impl::DrawUI(int width, int height) {
             const UITextures::TextTexture* rendered =
                 textures->Text(*text, px, static_cast<int>(item.rect.width));
             if (!rendered) {
-                add(textures->White().id, [&] {
+                add(textures->White(), [&] {
                     AppendQuad(vertices, item.rect, whole, color * glm::vec4(1, 1, 1, 0.35f));
                 });
-            } else if (const Texture& t = rendered->texture; t.id) {
+            } else if (const Placement& t = rendered->texture; t.id) {
                 const ui::Rect at = AlignText(item.rect, {t.width, t.height}, text->alignment);
                 // Coloured pixels keep their colours; the text's alpha and the tint still apply.
                 const glm::vec4 drawn =
                     rendered->coloured ? text->tint * glm::vec4(1, 1, 1, text->color.a) : color;
-                add(t.id, [&] { AppendQuad(vertices, at, whole, drawn); });
+                add(t, [&] { AppendQuad(vertices, at, whole, drawn); });
             }
         } else if (auto* image = dynamic_cast<ui::Image*>(item.graphic)) {
-            const Texture& tex =
+            const Placement tex =
                 image->sprite.empty() ? textures->White() : textures->Sprite(image->sprite);
             if (image->type == ui::Image::Type::Sliced) {
                 const SliceShape shape =
                     SliceOf(*image, {static_cast<float>(tex.width), static_cast<float>(tex.height)},
                             ui::ScaleFactorOf(image->gameObject()));
-                add(tex.id, [&] { AppendSliced(vertices, item.rect, shape, color); });
+                add(tex, [&] { AppendSliced(vertices, item.rect, shape, color); });
             } else {
-                add(tex.id, [&] { AppendImage(vertices, item.rect, FillOf(*image), color); });
+                add(tex, [&] { AppendImage(vertices, item.rect, FillOf(*image), color); });
             }
         } else if (auto* raw = dynamic_cast<ui::RawImage*>(item.graphic)) {
-            const GLuint tex = raw->texture ? textures->Raw(raw->texture).id : textures->White().id;
-            add(tex, [&] { AppendQuad(vertices, item.rect, raw->uvRect, color); });
+            add(raw->texture ? textures->Raw(raw->texture) : textures->White(),
+                [&] { AppendQuad(vertices, item.rect, raw->uvRect, color); });
         } else {
-            add(textures->White().id, [&] { AppendQuad(vertices, item.rect, whole, color); });
+            add(textures->White(), [&] { AppendQuad(vertices, item.rect, whole, color); });
         }
     }
     if (vertices.empty()) return;

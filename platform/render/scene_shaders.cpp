@@ -83,12 +83,15 @@ const char* const kUiVertex = R"(#version 330 core
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aPage;
 uniform vec2 uScreen;
 out vec2 vUv;
 out vec4 vColor;
+flat out float vPage;
 void main() {
     vUv = aUv;
     vColor = aColor;
+    vPage = aPage;
     gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
@@ -96,11 +99,17 @@ void main() {
 const char* const kUiFragment = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColor;
+flat in float vPage;
 uniform sampler2D uTexture;
+uniform sampler2D uText;
 out vec4 fragColor;
 void main() {
-    // Textures are uploaded top row first; v counts up from the bottom of the image.
-    fragColor = texture(uTexture, vec2(vUv.x, 1.0 - vUv.y)) * vColor;
+    // Textures are uploaded top row first; v counts up from the bottom of the image. Both are
+    // sampled, outside any branch, so that each keeps its own level of detail.
+    vec2 at = vec2(vUv.x, 1.0 - vUv.y);
+    vec4 picture = texture(uTexture, at);
+    vec4 text = texture(uText, at);
+    fragColor = mix(picture, text, vPage) * vColor;
 }
 )";
 
