@@ -252,6 +252,9 @@ MeshData MakePart(const MeshPart& part) {
             return MakeCylinder(12);
         case PrimitiveMesh::Ring:
             return MakeRing(0.5f, 24);
+        case PrimitiveMesh::LowSphere:
+            // A knob smaller than a head (a hand, a cap) needs no more than the twenty faces.
+            return MakeIcoSphere(std::max({part.size.x, part.size.y, part.size.z}) < 0.25f ? 0 : 1);
         default:
             return MakePrimitive(part.mesh);
     }
