@@ -153,14 +153,6 @@ class AdsDebuggerTest : public WithServer, public testing_support::KitTest {
         engine().LoadSceneNow("SplashScreen");
         return *debugger;
     }
-    // Steps until `done` holds, at most `seconds` of real time.
-    bool StepUntil(const std::function<bool()>& done, double seconds = 5) {
-        for (double t = 0; t < seconds; t += kFrame) {
-            if (done()) return true;
-            Step();
-        }
-        return done();
-    }
     static bool Shows(const AdsDebugger& d, const std::string& line) {
         const auto& lines = d.Lines();
         return std::find(lines.begin(), lines.end(), line) != lines.end();

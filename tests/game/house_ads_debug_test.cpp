@@ -72,13 +72,6 @@ class HouseAdsDebugTest : public WithServer, public testing_support::KitTest {
         Step(30);  // the menu settles
         return *debugger;
     }
-    bool StepUntil(const std::function<bool()>& done, double seconds = 5) {
-        for (double t = 0; t < seconds; t += kFrame) {
-            if (done()) return true;
-            Step();
-        }
-        return done();
-    }
     static bool Shows(const AdsDebugger& d, const std::string& line) {
         const auto& lines = d.Lines();
         return std::find(lines.begin(), lines.end(), line) != lines.end();

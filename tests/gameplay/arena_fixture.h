@@ -51,14 +51,6 @@ class ArenaTest : public testing_support::KitTest {
         Feed(engine::PointerEventType::Up);
         Step(2);
     }
-    // Steps frames until the condition holds; false if it did not within the time.
-    bool StepUntil(const std::function<bool()>& done, double seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
-            if (done()) return true;
-            Step();
-        }
-        return done();
-    }
     std::vector<engine::GameObject*> Children(const char* name) {
         std::vector<engine::GameObject*> out;
         for (auto* t : engine::GameObject::Find(name)->transform()->children())
