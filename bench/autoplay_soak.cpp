@@ -25,15 +25,21 @@ void BM_AutoplaySoak(benchmark::State& state) {
             engine::Engine e;
             LoadLevelScene();
             engine::GameObject::Create("Autoplay")->AddComponent<Autoplay>();
+            // The level ends when it is won or lost; the bot then goes on through the result
+            // (and the level reloads), so its outcome is read the frame it is known.
             long frame = 0;
+            bool isWon = false, isLost = false;
             while (!e.QuitRequested() && frame < kTenMinutes) {
                 e.Step(1.0 / 60);
                 ++frame;
+                auto* controller = engine::FindObjectOfType<AppController>(true);
+                isWon = controller && controller->gameIsWin;
+                isLost = controller && controller->gameIsLoose;
+                if (isWon || isLost) break;
             }
-            auto* controller = engine::FindObjectOfType<AppController>(true);
-            if (controller && controller->gameIsWin)
+            if (isWon)
                 ++won;
-            else if (controller && controller->gameIsLoose)
+            else if (isLost)
                 ++lost;
             else
                 ++unfinished;
