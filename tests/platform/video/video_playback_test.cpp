@@ -1,8 +1,12 @@
+#include <time.h>
+
 #include <chrono>
 #include <cmath>
 #include <map>
 #include <set>
+#include <thread>
 
+#include "clip_writer.h"
 #include "video_fixture.h"
 
 using namespace engine;
@@ -258,6 +262,40 @@ TEST_F(VideoPlaybackTest, PlayWithoutPrepareStartsOnceReady) {
     EXPECT_EQ(p->time(), 0);
     Step(15);
     EXPECT_NEAR(p->time(), 15 * kFrame, 1e-9);
+}
+
+double CpuMs(clockid_t clock) {
+    timespec t{};
+    clock_gettime(clock, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+// In a window the main thread only takes over the pictures: opening the file, decoding its frames
+// and converting them to RGBA is CPU spent by the worker, never by the frames of the game.
+TEST_F(VideoPlaybackTest, InAWindowTheFramesAreDecodedOffTheMainThread) {
+    Application::SetHeadless(false);
+    const std::filesystem::path file = dataDir() / "portrait.mp4";
+    ClipSpec clip;
+    clip.codec = "libx264";
+    clip.width = 720;
+    clip.height = 1280;
+    clip.frames = 30;
+    clip.fps = 30;
+    ASSERT_EQ(WriteClip(file, clip), "");
+    VideoPlayer* p = NewPlayer(file.string());
+    Record& r = Watch(p);
+    const double main = CpuMs(CLOCK_THREAD_CPUTIME_ID), all = CpuMs(CLOCK_PROCESS_CPUTIME_ID);
+    p->Play();
+    for (int i = 0; i < 600 && r.ended == 0 && r.errors.empty(); ++i) {
+        Step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(16));
+    }
+    const double mainThread = CpuMs(CLOCK_THREAD_CPUTIME_ID) - main;
+    const double others = CpuMs(CLOCK_PROCESS_CPUTIME_ID) - all - mainThread;
+    ASSERT_EQ(r.ended, 1) << (r.errors.empty() ? "" : r.errors[0]);
+    EXPECT_GE(p->frame(), 25) << "most frames were shown";
+    EXPECT_LT(mainThread, others / 4) << "the main thread spent " << mainThread
+                                      << " ms of CPU, the other threads " << others << " ms";
 }
 
 }  // namespace
