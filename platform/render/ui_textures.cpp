@@ -37,6 +37,50 @@ void UITextures::WarnOnce(const std::string& key, const std::string& message) {
     if (warned_.insert(key).second) Log::Warning(message);
 }
 
+namespace {
+
+// The half-size level below `from`: each pixel the mean of up to four, as glGenerateMipmap's box
+// filter makes it (an odd row or column is folded into its neighbour's mean).
+Image HalfSize(const Image& from) {
+    Image to;
+    to.width = std::max(1, from.width / 2);
+    to.height = std::max(1, from.height / 2);
+    to.rgba.resize(static_cast<size_t>(to.width) * static_cast<size_t>(to.height) * 4);
+    for (int y = 0; y < to.height; ++y) {
+        const int y0 = std::min(y * 2, from.height - 1), y1 = std::min(y * 2 + 1, from.height - 1);
+        for (int x = 0; x < to.width; ++x) {
+            const int x0 = std::min(x * 2, from.width - 1),
+                      x1 = std::min(x * 2 + 1, from.width - 1);
+            const uint8_t* p[4] = {&from.rgba[(static_cast<size_t>(y0) * from.width + x0) * 4],
+                                   &from.rgba[(static_cast<size_t>(y0) * from.width + x1) * 4],
+                                   &from.rgba[(static_cast<size_t>(y1) * from.width + x0) * 4],
+                                   &from.rgba[(static_cast<size_t>(y1) * from.width + x1) * 4]};
+            uint8_t* out = &to.rgba[(static_cast<size_t>(y) * to.width + x) * 4];
+            for (int c = 0; c < 4; ++c)
+                out[c] = static_cast<uint8_t>((p[0][c] + p[1][c] + p[2][c] + p[3][c] + 2) / 4);
+        }
+    }
+    return to;
+}
+
+}  // namespace
+
+// Made here rather than by glGenerateMipmap: a software renderer (llvmpipe) compiles a shader for
+// that on first use and again for each new kind of texture size, some 50 ms in the frame that
+// first draws such a sprite; a sprite's few small levels cost microseconds to make.
+void UITextures::UploadSmallerLevels(const Texture& texture, const Image& image) {
+    glBindTexture(GL_TEXTURE_2D, texture.id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    Image level = HalfSize(image);
+    for (int n = 1;; ++n) {
+        glTexImage2D(GL_TEXTURE_2D, n, GL_RGBA8, level.width, level.height, 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, level.rgba.data());
+        if (level.width == 1 && level.height == 1) break;
+        level = HalfSize(level);
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+}
+
 const Texture& UITextures::Sprite(const std::string& path) {
     if (auto it = sprites_.find(path); it != sprites_.end())
         return it->second.id ? it->second : placeholder_;
@@ -47,9 +91,7 @@ const Texture& UITextures::Sprite(const std::string& path) {
         t = UploadTexture(asset->image);
         // Sprites are made larger than they are usually shown (icons, sliced corners drawn at
         // half size); mipmaps keep them smooth when drawn smaller.
-        glBindTexture(GL_TEXTURE_2D, t.id);
-        glGenerateMipmap(GL_TEXTURE_2D);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        UploadSmallerLevels(t, asset->image);
     } else {
         WarnOnce("sprite:" + path,
                  "Image '" + path + "' cannot be shown" +

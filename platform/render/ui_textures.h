@@ -52,6 +52,8 @@ class UITextures {
     Texture RenderRuns(TTF_Font* font, const std::vector<ui::TextRun>& runs, ui::Color base,
                        int align, int wrapWidth);
     void WarnOnce(const std::string& key, const std::string& message);
+    // Gives a sprite's texture its chain of half-size levels, down to one pixel.
+    static void UploadSmallerLevels(const Texture& texture, const Image& image);
 
     Texture white_, placeholder_;
     std::map<std::string, Texture> sprites_;
