@@ -204,7 +204,8 @@ struct Result {
     std::vector<double> frames;  // every frame of every show, the destroy frames included
     std::vector<int> toShown;    // frames from the call until fully shown, per show
     double longestDestroy = 0;
-    int failed = 0;  // shows that never got fully on screen
+    std::string longestAt;  // "show:frame", counted from the show's call; D is the destroy
+    int failed = 0;         // shows that never got fully on screen
 };
 
 }  // namespace
@@ -311,6 +312,11 @@ int main(int argc, char** argv) {
 
         for (const Format& f : formats) {
             Result r;
+            auto record = [&r](double ms, int show, const std::string& at) {
+                if (r.frames.empty() || ms > Longest(r.frames))
+                    r.longestAt = std::to_string(show + 1) + ":" + at;
+                r.frames.push_back(ms);
+            };
             for (int s = 0; s < shows; ++s) {
                 // The next creative of the format is prepared (from the cache) between shows.
                 for (int i = 0; i < 600 && !(orvo->*f.ready); ++i) Frame(*window, eng);
@@ -318,10 +324,12 @@ int main(int argc, char** argv) {
                 int frames = 0;
                 bool shown = false;
                 while (frames < 600 && !shown) {
-                    r.frames.push_back(Frame(*window, eng, [&] {
-                        if (!called) f.show(*orvo);
-                        called = true;
-                    }));
+                    record(Frame(*window, eng,
+                                 [&] {
+                                     if (!called) f.show(*orvo);
+                                     called = true;
+                                 }),
+                           s, std::to_string(frames + 1));
                     ++frames;
                     shown = f.shown(*orvo);
                 }
@@ -329,13 +337,14 @@ int main(int argc, char** argv) {
                     ++r.failed;
                 } else {
                     r.toShown.push_back(frames);
-                    for (int i = 0; i < after; ++i) r.frames.push_back(Frame(*window, eng));
+                    for (int i = 0; i < after; ++i)
+                        record(Frame(*window, eng), s, std::to_string(frames + i + 1));
                 }
                 const double destroy = Frame(*window, eng, [&] { orvo->DestroyAd(f.type); });
-                r.frames.push_back(destroy);
+                record(destroy, s, "D");
                 r.longestDestroy = std::max(r.longestDestroy, destroy);
                 // The frame after, which no longer draws the view.
-                r.frames.push_back(Frame(*window, eng));
+                record(Frame(*window, eng), s, "D+1");
             }
             results.emplace_back(f.name, std::move(r));
         }
@@ -350,15 +359,16 @@ int main(int argc, char** argv) {
         "  creatives made in %.1f s: 1080x1920 JPEG and PNG, 512x512 PNG icons, "
         "720x1280 and 540x960 H.264+AAC, 4 s\n",
         mediaMs / 1000.0);
-    std::printf("  %-20s %7s %9s %9s %9s  %s\n", "", "frames", "median", "longest", "destroy",
-                "frames to shown");
+    std::printf("  %-20s %7s %9s %9s %6s %9s  %s\n", "", "frames", "median", "longest", "at",
+                "destroy", "frames to shown");
     double longest = 0;
     int failed = 0;
     for (const auto& [name, r] : results) {
         std::string toShown;
         for (int n : r.toShown) toShown += (toShown.empty() ? "" : " ") + std::to_string(n);
-        std::printf("  %-20s %7zu %6.2f ms %6.2f ms %6.2f ms  %s\n", name, r.frames.size(),
-                    Median(r.frames), Longest(r.frames), r.longestDestroy, toShown.c_str());
+        std::printf("  %-20s %7zu %6.2f ms %6.2f ms %6s %6.2f ms  %s\n", name, r.frames.size(),
+                    Median(r.frames), Longest(r.frames), r.longestAt.c_str(), r.longestDestroy,
+                    toShown.c_str());
         if (r.failed) std::printf("  %-20s %d shows never got fully on screen\n", "", r.failed);
         longest = std::max(longest, Longest(r.frames));
         failed += r.failed;

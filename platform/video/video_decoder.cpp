@@ -99,13 +99,79 @@ VideoDecoder::VideoDecoder(std::string path) : path_(std::move(path)) {
     worker_ = std::thread([this] { Run(); });
 }
 
+// Joins and frees retired decoders, one at a time, for the whole run; whatever is left at exit
+// is joined then.
+class Reaper {
+  public:
+    static Reaper& Instance() {
+        static Reaper reaper;
+        return reaper;
+    }
+    // False once the reaper has ended (at exit): the caller then frees the decoder itself.
+    static bool Available() { return !ended_.load(); }
+
+    ~Reaper() {
+        {
+            std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        changed_.notify_all();
+        thread_.join();
+        ended_ = true;
+    }
+
+    void Add(std::unique_ptr<VideoDecoder> decoder) {
+        {
+            std::lock_guard lock(mutex_);
+            queue_.push_back(std::move(decoder));
+        }
+        changed_.notify_all();
+    }
+
+  private:
+    Reaper() : thread_([this] { Run(); }) {}
+
+    void Run() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            changed_.wait(lock, [&] { return stop_ || !queue_.empty(); });
+            if (queue_.empty()) return;  // stopping, and nothing left
+            std::unique_ptr<VideoDecoder> decoder = std::move(queue_.front());
+            queue_.pop_front();
+            lock.unlock();
+            decoder.reset();
+            lock.lock();
+        }
+    }
+
+    static inline std::atomic<bool> ended_{false};
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<std::unique_ptr<VideoDecoder>> queue_;
+    bool stop_ = false;
+    std::thread thread_;
+};
+
 VideoDecoder::~VideoDecoder() {
+    RequestQuit();
+    worker_.join();
+}
+
+void VideoDecoder::RequestQuit() {
     {
         std::lock_guard lock(mutex_);
         quit_ = true;
     }
     changed_.notify_all();
-    worker_.join();
+}
+
+void VideoDecoder::Retire(std::unique_ptr<VideoDecoder> decoder) {
+    if (!decoder) return;
+    decoder->RequestQuit();
+    if (Reaper::Available())
+        Reaper::Instance().Add(std::move(decoder));
+    else
+        decoder.reset();  // at exit: waited for here
 }
 
 void VideoDecoder::Run() {
