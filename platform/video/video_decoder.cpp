@@ -4,6 +4,8 @@
 #include <cmath>
 #include <mutex>
 
+#include "platform/core/deferred_free.h"
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -99,59 +101,6 @@ VideoDecoder::VideoDecoder(std::string path) : path_(std::move(path)) {
     worker_ = std::thread([this] { Run(); });
 }
 
-// Joins and frees retired decoders, one at a time, for the whole run; whatever is left at exit
-// is joined then.
-class Reaper {
-  public:
-    static Reaper& Instance() {
-        static Reaper reaper;
-        return reaper;
-    }
-    // False once the reaper has ended (at exit): the caller then frees the decoder itself.
-    static bool Available() { return !ended_.load(); }
-
-    ~Reaper() {
-        {
-            std::lock_guard lock(mutex_);
-            stop_ = true;
-        }
-        changed_.notify_all();
-        thread_.join();
-        ended_ = true;
-    }
-
-    void Add(std::unique_ptr<VideoDecoder> decoder) {
-        {
-            std::lock_guard lock(mutex_);
-            queue_.push_back(std::move(decoder));
-        }
-        changed_.notify_all();
-    }
-
-  private:
-    Reaper() : thread_([this] { Run(); }) {}
-
-    void Run() {
-        std::unique_lock lock(mutex_);
-        for (;;) {
-            changed_.wait(lock, [&] { return stop_ || !queue_.empty(); });
-            if (queue_.empty()) return;  // stopping, and nothing left
-            std::unique_ptr<VideoDecoder> decoder = std::move(queue_.front());
-            queue_.pop_front();
-            lock.unlock();
-            decoder.reset();
-            lock.lock();
-        }
-    }
-
-    static inline std::atomic<bool> ended_{false};
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::deque<std::unique_ptr<VideoDecoder>> queue_;
-    bool stop_ = false;
-    std::thread thread_;
-};
-
 VideoDecoder::~VideoDecoder() {
     RequestQuit();
     worker_.join();
@@ -168,10 +117,7 @@ void VideoDecoder::RequestQuit() {
 void VideoDecoder::Retire(std::unique_ptr<VideoDecoder> decoder) {
     if (!decoder) return;
     decoder->RequestQuit();
-    if (Reaper::Available())
-        Reaper::Instance().Add(std::move(decoder));
-    else
-        decoder.reset();  // at exit: waited for here
+    DeferredFree::Later(std::move(decoder));
 }
 
 void VideoDecoder::Run() {
