@@ -1,20 +1,24 @@
 // Window-mode cost of house ads at 540×960: for each of the seven formats, every frame from the
 // call that shows a prepared creative, through the decoding of its pictures or the start of its
 // video, until the view is fully on screen, then a few dozen frames of it (the video playing),
-// then the frame that destroys it. The creatives are real files of campaign size (1080×1920 JPEG
-// and PNG pictures, 512×512 icons, 720×1280 and 540×960 H.264 videos with AAC sound), served by
-// the development server on 127.0.0.1 to a real controller that downloads them into a temporary
+// then the frame that destroys it and the one after. The creatives are real files of campaign
+// size (1080×1920 JPEG and PNG pictures, 512×512 icons, 720×1280 and 540×960 H.264 videos with
+// AAC sound) served by the development server on 127.0.0.1; the house-ad controller is the one
+// the game's mediation controller starts over the main menu, and downloads them into a temporary
 // data directory. Frames are paced at 60 Hz as a vsynced window is; a frame's time is its work:
-// engine step, draw, swap and glFinish. Prints, per format, the frames measured and their median
-// and longest time, beside the median of an empty window and of the menu without an ad, all from
-// the same run. Goal: no frame over 16 ms.
-// Needs a display: run under `xvfb-run -a -s "-screen 0 540x960x24"`.
+// engine step, draw, swap and glFinish. Prints, per format, the frames measured, their median
+// and longest time and where the longest fell, beside the medians of an empty window and of the
+// menu without an ad, all from the same run. Goal: no frame over 16 ms.
+// Arguments: shows per format (4), frames after each is fully shown (45). HOUSE_AD_FRAME_LOG=1
+// prints the game's log at the end. Needs a display: run under
+// `xvfb-run -a -s "-screen 0 540x960x24"`.
 #include <epoxy/gl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -283,7 +287,8 @@ int main(int argc, char** argv) {
             window->Present();
             glFinish();
             empty.push_back(Ms(Clock::now() - start));
-            std::this_thread::sleep_until(start + std::chrono::milliseconds(16));
+            std::this_thread::sleep_until(start + std::chrono::duration_cast<Clock::duration>(
+                                                      std::chrono::duration<double>(kFrame)));
         }
 
         // The ads come up over the main menu, as a player meets them. The menu's game session
@@ -377,8 +382,12 @@ int main(int argc, char** argv) {
                 Longest(idle));
     std::printf("  %-20s %7zu %6.2f ms %6.2f ms\n", "empty window", empty.size(), Median(empty),
                 Longest(empty));
-    std::printf("  %-20s %7zu %6.2f ms %6.2f ms   (menu, catalogue, downloads)\n", "start-up",
-                startup.size(), Median(startup), Longest(startup));
+    const auto slowest = std::max_element(startup.begin(), startup.end());
+    std::printf(
+        "  %-20s %7zu %6.2f ms %6.2f ms %6td   (the menu's first frames, catalogue, "
+        "downloads)\n",
+        "start-up", startup.size(), Median(startup), Longest(startup),
+        slowest - startup.begin() + 1);
     std::printf("  longest frame of any show %.2f ms: %s 16 ms\n", longest,
                 longest < 16.0 ? "under" : "NOT under");
     if (std::getenv("HOUSE_AD_FRAME_LOG"))
