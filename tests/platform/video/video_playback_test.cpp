@@ -282,19 +282,30 @@ TEST_F(VideoPlaybackTest, InAWindowTheFramesAreDecodedOffTheMainThread) {
     clip.frames = 30;
     clip.fps = 30;
     ASSERT_EQ(WriteClip(file, clip), "");
-    VideoPlayer* p = NewPlayer(file.string());
-    Record& r = Watch(p);
-    const double main = CpuMs(CLOCK_THREAD_CPUTIME_ID), all = CpuMs(CLOCK_PROCESS_CPUTIME_ID);
-    p->Play();
-    for (int i = 0; i < 600 && r.ended == 0 && r.errors.empty(); ++i) {
+    // A frame's own cost on the main thread without a video, left out of the playback's.
+    auto frame = [this] {
         Step();
         std::this_thread::sleep_for(std::chrono::milliseconds(16));
-    }
-    const double mainThread = CpuMs(CLOCK_THREAD_CPUTIME_ID) - main;
-    const double others = CpuMs(CLOCK_PROCESS_CPUTIME_ID) - all - mainThread;
+    };
+    double start = CpuMs(CLOCK_THREAD_CPUTIME_ID);
+    for (int i = 0; i < 60; ++i) frame();
+    const double perFrame = (CpuMs(CLOCK_THREAD_CPUTIME_ID) - start) / 60;
+
+    VideoPlayer* p = NewPlayer(file.string());
+    Record& r = Watch(p);
+    start = CpuMs(CLOCK_THREAD_CPUTIME_ID);
+    const double all = CpuMs(CLOCK_PROCESS_CPUTIME_ID);
+    p->Play();
+    int frames = 0;
+    for (; frames < 600 && r.ended == 0 && r.errors.empty(); ++frames) frame();
+    const double main = CpuMs(CLOCK_THREAD_CPUTIME_ID) - start;
+    const double others = CpuMs(CLOCK_PROCESS_CPUTIME_ID) - all - main;
+    const double mainThread = main - perFrame * frames;
     ASSERT_EQ(r.ended, 1) << (r.errors.empty() ? "" : r.errors[0]);
     EXPECT_GE(p->frame(), 25) << "most frames were shown";
-    EXPECT_LT(mainThread, others / 4) << "the main thread spent " << mainThread
+    // Decoding on the main thread would put nearly all the CPU there; what the main thread does
+    // spend (handing frames over and freeing their pixels) is dearer under a sanitizer.
+    EXPECT_LT(mainThread, others / 2) << "the playback cost the main thread " << mainThread
                                       << " ms of CPU, the other threads " << others << " ms";
 }
 
