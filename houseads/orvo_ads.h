@@ -168,6 +168,8 @@ class OrvoAds : public engine::Behaviour {
 
     // The catalogue request is in flight (a second Initialize meanwhile only says so).
     bool IsFetching() const { return fetch_.IsRunning(); }
+    // A video asked for before one was ready waits to be shown when one is.
+    bool VideoShowPending() const { return OnVideoAdReady->Contains(VideoKey()); }
 
   private:
     struct Format {

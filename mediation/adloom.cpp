@@ -3,6 +3,7 @@
 #include "houseads/orvo_ads.h"
 #include "kit/settings/server_settings.h"
 #include "kit/shared/shared_utils.h"
+#include "kit/shared/singleton.h"
 #include "mediation/al_analytics.h"
 #include "mediation/al_privacy_consent.h"
 #include "mediation/al_settings.h"
@@ -58,11 +59,7 @@ bool Adloom::CanShowAd() {
 }
 
 void Adloom::Awake() {
-    if (Instance && Instance.Get() != this) {
-        engine::Destroy(gameObject());
-        return;
-    }
-    Instance = this;
+    if (!Shared::KeepFirstInstance(Instance, this)) return;
     adTimer = ALSettings::Instance().TimerValue;
     if (ALSettings::IsAdTimerEnabled()) {
         canShowAd = false;
@@ -70,7 +67,6 @@ void Adloom::Awake() {
     } else {
         canShowAd = true;
     }
-    engine::DontDestroyOnLoad(gameObject());
 }
 
 void Adloom::Update() {
@@ -350,30 +346,24 @@ void Adloom::HideCrosspromoBanner() {
     if (_OrvoAds) _OrvoAds->DestroyAd(Shared::AdTypes::BANNER);
 }
 
-bool Adloom::ShowCrosspromoInterstitial() {
+bool Adloom::CrosspromoIntervalOver() {
     RefreshCanShowAd();
-    if (!canShowAd) {
+    if (!canShowAd)
         SharedUtils::ShowMessage_AL("Cannot show crosspromo interstitial before 30 seconds !");
-        return false;
-    }
-    if (_OrvoAds && _OrvoAds->isInterstitialAdReady) {
-        _OrvoAds->ShowInterstitialAd();
-        return true;
-    }
-    return false;
+    return canShowAd;
+}
+
+bool Adloom::ShowCrosspromoInterstitial() {
+    if (!CrosspromoIntervalOver() || !_OrvoAds || !_OrvoAds->isInterstitialAdReady) return false;
+    _OrvoAds->ShowInterstitialAd();
+    return true;
 }
 
 bool Adloom::ShowCrosspromoInterstitialVideo() {
-    RefreshCanShowAd();
-    if (!canShowAd) {
-        SharedUtils::ShowMessage_AL("Cannot show crosspromo interstitial before 30 seconds !");
+    if (!CrosspromoIntervalOver() || !_OrvoAds || !_OrvoAds->isInterstitialVideoAdReady)
         return false;
-    }
-    if (_OrvoAds && _OrvoAds->isInterstitialVideoAdReady) {
-        _OrvoAds->ShowInterstitialVideoAd();
-        return true;
-    }
-    return false;
+    _OrvoAds->ShowInterstitialVideoAd();
+    return true;
 }
 
 void Adloom::ShowCrosspromoVideo() {

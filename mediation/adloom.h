@@ -93,6 +93,8 @@ class Adloom : public engine::Behaviour {
     void InitializeMediation();
     void StartAnalytics();
     void RefreshCanShowAd();
+    // The house full-screen ads keep to the network interstitials' interval; says so when not.
+    bool CrosspromoIntervalOver();
     void Subscribe();
 
     bool isBannerLoaded = false;

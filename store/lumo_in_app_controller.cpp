@@ -8,6 +8,7 @@
 #include "kit/save/save_system.h"
 #include "kit/settings/lumo_settings.h"
 #include "kit/shared/shared_utils.h"
+#include "kit/shared/singleton.h"
 #include "kit/sound/lumo_sfx_controller.h"
 #include "mediation/ads_manager.h"
 #include "platform/core/engine.h"
@@ -39,13 +40,7 @@ std::string Line(size_t index, const std::string& text) {
 }  // namespace
 
 void Lumo_InAppController::Awake() {
-    if (Instance && Instance.Get() != this) {
-        engine::Destroy(gameObject());
-        return;
-    }
-    Instance = this;
-    engine::DontDestroyOnLoad(gameObject());
-    Initialize();
+    if (Shared::KeepFirstInstance(Instance, this)) Initialize();
 }
 
 void Lumo_InAppController::OnEnable() {

@@ -9,6 +9,7 @@
 #include "kit/save/save_system.h"
 #include "kit/settings/lumo_settings.h"
 #include "kit/shared/shared_utils.h"
+#include "kit/shared/singleton.h"
 #include "kit/sound/lumo_sfx_controller.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -58,12 +59,7 @@ CurrencyItem::CurrencyItem(std::string name, std::string description, std::strin
       Identifier(std::move(identifier)) {}
 
 void Lumo_StoreManager::Awake() {
-    if (Instance && Instance.Get() != this) {
-        engine::Destroy(gameObject());
-        return;
-    }
-    Instance = this;
-    engine::DontDestroyOnLoad(gameObject());
+    Shared::KeepFirstInstance(Instance, this);
 }
 
 void Lumo_StoreManager::Initialize() {

@@ -5,6 +5,8 @@
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
+#include <map>
+#include <tuple>
 
 using engine::MeshModel;
 using engine::MeshPart;
@@ -237,21 +239,35 @@ vec3 AccentOf(int index) {
     return accents[std::clamp(index, 0, 2)];
 }
 
-}  // namespace
+enum class Kind { Player, Team, Soldier, Leader, Marker };
 
-std::shared_ptr<const MeshModel> PlayerCharacter(int index, const vec3& colour) {
+// Figures that look the same share one model, so that the renderer draws them all at once;
+// a model lives as long as a figure shows it.
+std::shared_ptr<const MeshModel> Shared(Kind kind, int index, const vec3& colour,
+                                        std::shared_ptr<const MeshModel> (*build)(int,
+                                                                                  const vec3&)) {
+    using Key = std::tuple<Kind, int, float, float, float>;
+    static std::map<Key, std::weak_ptr<const MeshModel>> cache;
+    const Key key{kind, index, colour.r, colour.g, colour.b};
+    if (auto model = cache[key].lock()) return model;
+    auto model = build(index, colour);
+    cache[key] = model;
+    return model;
+}
+
+std::shared_ptr<const MeshModel> BuildPlayerCharacter(int index, const vec3& colour) {
     Builder b(1.f);
     Character(b, index, colour, AccentOf(index), SkinOf(index));
     return b.Done(0.9f);
 }
 
-std::shared_ptr<const MeshModel> TeamMember(int index, const vec3& colour) {
+std::shared_ptr<const MeshModel> BuildTeamMember(int index, const vec3& colour) {
     Builder b(0.9f);
     Character(b, index, colour, AccentOf(index), SkinOf((index + 1) % 3));
     return b.Done(0.85f);
 }
 
-std::shared_ptr<const MeshModel> EnemySoldier(const vec3& colour) {
+std::shared_ptr<const MeshModel> BuildEnemySoldier(int, const vec3& colour) {
     Builder b(1.f);
     Build f;
     f.suit = colour;
@@ -271,7 +287,7 @@ std::shared_ptr<const MeshModel> EnemySoldier(const vec3& colour) {
     return b.Done(0.9f);
 }
 
-std::shared_ptr<const MeshModel> EnemyLeader(const vec3& colour) {
+std::shared_ptr<const MeshModel> BuildEnemyLeader(int, const vec3& colour) {
     Builder b(kLeaderScale);
     Build f;
     f.suit = Shade(colour, 0.55f);
@@ -305,10 +321,32 @@ std::shared_ptr<const MeshModel> EnemyLeader(const vec3& colour) {
     return b.Done(0.95f);
 }
 
-std::shared_ptr<const MeshModel> LeaderMarker() {
+std::shared_ptr<const MeshModel> BuildLeaderMarker(int, const vec3&) {
     Builder b(kLeaderScale);
     b.Add(PrimitiveMesh::Ring, {1.15f, 0, 1.15f}, {0, 0.02f, 0}, C(kGold), 0.7f);
     return b.Done(0);
+}
+
+}  // namespace
+
+std::shared_ptr<const MeshModel> PlayerCharacter(int index, const vec3& colour) {
+    return Shared(Kind::Player, index, colour, BuildPlayerCharacter);
+}
+
+std::shared_ptr<const MeshModel> TeamMember(int index, const vec3& colour) {
+    return Shared(Kind::Team, index, colour, BuildTeamMember);
+}
+
+std::shared_ptr<const MeshModel> EnemySoldier(const vec3& colour) {
+    return Shared(Kind::Soldier, 0, colour, BuildEnemySoldier);
+}
+
+std::shared_ptr<const MeshModel> EnemyLeader(const vec3& colour) {
+    return Shared(Kind::Leader, 0, colour, BuildEnemyLeader);
+}
+
+std::shared_ptr<const MeshModel> LeaderMarker() {
+    return Shared(Kind::Marker, 0, vec3(0.f), BuildLeaderMarker);
 }
 
 }  // namespace figures

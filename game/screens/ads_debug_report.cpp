@@ -2,8 +2,11 @@
 
 #include <cmath>
 
+#include "game/screens/house_ads_debug.h"
+#include "houseads/orvo_ads.h"
 #include "kit/save/save_data.h"
 #include "kit/settings/lumo_settings.h"
+#include "kit/shared/shared_utils.h"
 #include "mediation/adloom.h"
 #include "mediation/al_privacy_consent.h"
 #include "mediation/al_settings.h"
@@ -120,6 +123,43 @@ ReportRow FormatRow(const AdsDebugReport& r, services::AdFormat format) {
     return row;
 }
 
+ReportRow IntervalRow(const AdsDebugReport& r, ReportSection section) {
+    if (!r.timerEnabled) return {section, "Interval", "off", Tone::Plain};
+    if (!r.controller) return {section, "Interval", "no controller", Tone::Plain};
+    if (r.intervalLeft > 0)
+        return {section, "Interval", Seconds(r.intervalLeft) + " left", Tone::Warn};
+    return {section, "Interval", "passed", Tone::Good};
+}
+
+ReportRow HouseFormatRow(const AdsDebugReport& r, const HouseAdStatus& f) {
+    ReportRow row{ReportSection::HouseAds, HouseAdName(f.format), "", Tone::Plain};
+    if (!r.houseController) {
+        row.value = "no controller";
+    } else if (f.views > 0) {
+        row.value = "showing" + (f.views > 1 ? " " + std::to_string(f.views) + " views" : "") +
+                    (f.ready ? ", next ready" : ", next not ready");
+        row.tone = Tone::Good;
+    } else if (!f.enabled) {
+        row.value = "off in the settings";
+        row.tone = Tone::Warn;
+    } else if (f.ready) {
+        row.value = "ready";
+        row.tone = Tone::Good;
+    } else if (f.waiting) {
+        row.value = "not ready, shows when one is";
+        row.tone = Tone::Warn;
+    } else if (!r.houseAds) {
+        row.value = "not ready, no catalogue";
+    } else if (!f.inCatalogue) {
+        row.value = "not ready, none in the catalogue";
+        row.tone = Tone::Bad;
+    } else {
+        row.value = "not ready";
+        row.tone = Tone::Warn;
+    }
+    return row;
+}
+
 }  // namespace
 
 std::string FormatName(services::AdFormat format) {
@@ -170,6 +210,14 @@ AdsDebugReport ReadAdsDebugReport() {
         r.removeAds = save->RemoveAds;
         r.rotationCounter = save->OrvoAdsConditionalCounter;
     }
+    if (Quillmark::OrvoAds::OrvoAds* orvo = FindHouseAds()) {
+        r.houseController = true;
+        r.houseFetching = orvo->IsFetching();
+        r.houseProjects = orvo->adData.size();
+    }
+    r.houseOrientation = Quillmark::Shared::SharedUtils::GameOrientation;
+    for (size_t i = 0; i < kHouseAdFormats.size(); ++i)
+        r.house[i] = ReadHouseAd(FindHouseAds(), kHouseAdFormats[i]);
     for (const auto& member : EnumMembers<PlacementNames>()) {
         AdsDebugReport::Placement p{.name = member.value};
         // The facade's own look-up, so the table shows what ShowAds would find.
@@ -226,14 +274,7 @@ std::vector<ReportRow> ReportRows(const AdsDebugReport& r) {
     rows.push_back({Mediation, "Region",
                     r.regionChecked ? Quillmark::Adloom::ToString(r.region) : "not checked yet",
                     Tone::Plain});
-    if (!r.timerEnabled)
-        rows.push_back({Mediation, "Interval", "off", Tone::Plain});
-    else if (!r.controller)
-        rows.push_back({Mediation, "Interval", "no controller", Tone::Plain});
-    else if (r.intervalLeft > 0)
-        rows.push_back({Mediation, "Interval", Seconds(r.intervalLeft) + " left", Tone::Warn});
-    else
-        rows.push_back({Mediation, "Interval", "passed", Tone::Good});
+    rows.push_back(IntervalRow(r, Mediation));
     rows.push_back({Mediation, "House ads", r.houseAds ? "initialised" : "not initialised",
                     r.houseAds ? Tone::Good : Tone::Plain});
 
@@ -264,6 +305,46 @@ std::vector<ReportRow> ReportRows(const AdsDebugReport& r) {
         }
         rows.push_back(row);
     }
+    return rows;
+}
+
+AdsVerdict DiagnoseHouseAds(const AdsDebugReport& r) {
+    if (!r.controller) return {Tone::Bad, "No mediation controller: Coinwright is missing"};
+    if (!r.houseController) return {Tone::Warn, "No house-ad controller: mediation starts it"};
+    if (r.houseFetching) return {Tone::Warn, "House ads are fetching the catalogue"};
+    if (!r.houseAds) return {Tone::Bad, "House ads not initialised: no catalogue, see the log"};
+    int ready = 0, showing = 0;
+    for (const HouseAdStatus& f : r.house) {
+        ready += f.ready;
+        showing += f.views > 0;
+    }
+    return {Tone::Good, "House ads: " + std::to_string(ready) + " of " +
+                            std::to_string(r.house.size()) + " formats ready" +
+                            (showing ? ", " + std::to_string(showing) + " showing" : "")};
+}
+
+std::vector<ReportRow> HouseAdRows(const AdsDebugReport& r) {
+    using enum ReportSection;
+    std::vector<ReportRow> rows;
+    ReportRow controller{HouseAds, "Controller", "missing", Tone::Bad};
+    if (r.houseController) {
+        if (r.houseFetching) {
+            controller.value = "fetching the catalogue";
+            controller.tone = Tone::Warn;
+        } else if (!r.houseAds) {
+            controller.value = "not initialised";
+        } else {
+            controller.value =
+                "initialised, " + Count(static_cast<int>(r.houseProjects), "promoted game");
+            controller.tone = Tone::Good;
+        }
+    }
+    rows.push_back(controller);
+    // The interstitials wait for the mediation controller's interval like its own.
+    rows.push_back(IntervalRow(r, HouseAds));
+    rows.push_back(
+        {HouseAds, "Templates", Quillmark::Shared::ToString(r.houseOrientation), Tone::Plain});
+    for (const HouseAdStatus& f : r.house) rows.push_back(HouseFormatRow(r, f));
     return rows;
 }
 

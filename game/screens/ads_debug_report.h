@@ -2,6 +2,7 @@
 // What the ads debugger shows: a snapshot of the mediation state read from the live run, the
 // verdict that says why no ad shows, and the rows that the panel draws and the log prints.
 // Keys are only ever measured, never copied into the snapshot.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -9,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/screens/house_ads_debug.h"
 #include "kit/shared/enums.h"
 #include "mediation/region_replies.h"
 #include "platform/services/ad_sdk.h"
@@ -47,6 +49,18 @@ struct AdsDebugReport {
         bool use = false;
     };
     std::vector<Placement> placements;  // one per placement name, in declaration order
+
+    // The house-ad controller on the mediation controller's object, and each of its formats.
+    bool houseController = false;
+    bool houseFetching = false;
+    size_t houseProjects = 0;  // promoted games in the catalogue
+    // In kHouseAdFormats order, each naming its format from the start.
+    std::array<HouseAdStatus, kHouseAdFormats.size()> house = [] {
+        std::array<HouseAdStatus, kHouseAdFormats.size()> formats{};
+        for (size_t i = 0; i < formats.size(); ++i) formats[i].format = kHouseAdFormats[i];
+        return formats;
+    }();
+    Quillmark::Shared::Orientation houseOrientation = Quillmark::Shared::Orientation::Portrait;
 };
 
 // Reads the live run. Never makes a service or a settings record that is not there yet beyond
@@ -63,7 +77,10 @@ struct AdsVerdict {
 // facade meet them; a "ready" verdict when nothing does.
 AdsVerdict Diagnose(const AdsDebugReport& report);
 
-enum class ReportSection { Mediation, Formats, Project, Placements };
+// Why no house ad shows, or how many formats are ready.
+AdsVerdict DiagnoseHouseAds(const AdsDebugReport& report);
+
+enum class ReportSection { Mediation, Formats, Project, Placements, HouseAds };
 
 struct ReportRow {
     ReportRow() = default;
@@ -83,6 +100,11 @@ struct ReportRow {
 };
 // The same labels in the same order for every report, so a view can keep one widget per row.
 std::vector<ReportRow> ReportRows(const AdsDebugReport& report);
+// The house-ad rows, likewise: kHouseInfoRows about the controller (its state, the interval,
+// the templates' orientation), then one per format in kHouseAdFormats order, labelled with
+// HouseAdName.
+inline constexpr size_t kHouseInfoRows = 3;
+std::vector<ReportRow> HouseAdRows(const AdsDebugReport& report);
 
 // "Interstitial" and the like, for the buttons and rows.
 std::string FormatName(services::AdFormat format);

@@ -1,8 +1,12 @@
 #include "game/screens/ads_debugger.h"
 
+#include <algorithm>
+#include <array>
+#include <cctype>
 #include <cmath>
 #include <functional>
 
+#include "game/screens/house_ads_debug.h"
 #include "game/screens/screen_canvas.h"
 #include "game/screens/ui_theme.h"
 #include "kit/settings/lumo_settings.h"
@@ -22,6 +26,7 @@ namespace {
 using engine::GameObject;
 using Quillmark::Adloom::Adloom;
 using Quillmark::Lumora::Settings::LumoSettings;
+using Quillmark::Shared::AdTypes;
 namespace ui = engine::ui;
 
 constexpr ui::Color kDim{0.02f, 0.03f, 0.06f, 0.62f};
@@ -48,6 +53,18 @@ constexpr float kRow = 21;
 constexpr float kLabelWidth = 130;
 constexpr float kFormatRow = 62;
 constexpr float kPlacementRow = 19;
+constexpr float kTitleWidth = 222;
+constexpr float kTabWidth = 100;
+// The native ad's portrait card, 436 units tall, is centred on the screen as this card is:
+// rows from here down lie below it.
+constexpr float kBelowNative = (kCardHeight + 436) / 2;
+// The house banner, 112 units tall at the foot of the screen, covers the card's foot: the house
+// page's footer sits above it.
+constexpr float kAboveHouseBanner = 112 - (960 - kCardHeight) / 2 + 2;
+
+ui::Layout FooterLayout(bool house) {
+    return {ui::Anchor::BottomLeft, {kInner, 20}, {kPad, house ? kAboveHouseBanner : kPad - 4}};
+}
 
 ui::Color ToneColor(Tone tone) {
     switch (tone) {
@@ -112,6 +129,27 @@ ui::Button* SmallButton(GameObject* parent, const std::string& name, const ui::L
     return w.button;
 }
 
+// "interstitial video": a name inside a sentence.
+std::string Lowered(std::string name) {
+    if (!name.empty()) name[0] = static_cast<char>(std::tolower(name[0]));
+    return name;
+}
+
+// "InterstitialVideo": a name inside an object's name.
+std::string IdOf(AdTypes format) {
+    std::string out;
+    bool upper = true;
+    for (char c : HouseAdName(format)) {
+        if (c == ' ') {
+            upper = true;
+            continue;
+        }
+        out += upper ? static_cast<char>(std::toupper(c)) : c;
+        upper = false;
+    }
+    return out;
+}
+
 }  // namespace
 
 AdsDebugger* AdsDebugger::Install() {
@@ -148,13 +186,30 @@ void AdsDebugger::Build() {
             ->gameObject();
 
     float top = kPad;
-    Label(card, "Title", At(0, top, {kInner - 60, 28}), "Ads debugger", 24, kValue,
+    Label(card, "Title", At(0, top, {kTitleWidth, 28}), "Ads debugger", 24, kValue,
           ui::TextAnchor::MiddleLeft, true);
     const auto& kit = LumoSettings::Instance();
-    Label(card, "Subtitle", At(0, top + 28, {kInner - 60, 18}),
+    Label(card, "Subtitle", At(0, top + 28, {kTitleWidth, 18}),
           "Project " + std::to_string(kit.ProjectID) + ", " +
               Quillmark::Shared::ToString(kit.Platform) + ", TESTING",
           14, kLabel);
+    // One page at a time: the mediation's and the house ads' rows do not fit on one card.
+    const struct {
+        Tab tab;
+        const char* id;
+        const char* text;
+    } tabs[] = {{Tab::Mediation, "DebugTabMediation", "Mediation"},
+                {Tab::HouseAds, "DebugTabHouse", "House ads"}};
+    float x = kTitleWidth + 4;
+    for (const auto& t : tabs) {
+        ui::ButtonWidget w = ui::CreateButton(
+            card, t.id, At(x, top + 4, {kTabWidth, 38}), theme::Pill(kPlainBack, 38), t.text,
+            {.fontSize = 15, .color = theme::kInk, .fontStyle = ui::FontStyle::Bold});
+        w.button->onClick.AddListener([this, tab = t.tab] { ShowTab(tab); }, this);
+        tabBacks_[static_cast<int>(t.tab)].Reset(w.background);
+        tabTexts_[static_cast<int>(t.tab)].Reset(w.label);
+        x += kTabWidth + 6;
+    }
     ui::ButtonWidget close = ui::CreateIconButton(
         card, "DebugClose", {ui::Anchor::TopRight, {44, 44}, {-kPad + 4, -top + 2}},
         theme::Circle(kPlainBack), theme::Icon("Close"), {22, 22});
@@ -168,25 +223,39 @@ void AdsDebugger::Build() {
                              17, theme::kInk, ui::TextAnchor::MiddleLeft, true));
     top += 50 + 12;
 
+    GameObject* mediation = ui::CreateRect(card, "MediationPage", {ui::Anchor::Stretch, {0, 0}});
+    pages_[static_cast<int>(Tab::Mediation)].Reset(mediation);
+    BuildMediationPage(mediation, top);
+    GameObject* house = ui::CreateRect(card, "HousePage", {ui::Anchor::Stretch, {0, 0}});
+    pages_[static_cast<int>(Tab::HouseAds)].Reset(house);
+    BuildHousePage(house, top);
+
+    footer_.Reset(Label(card, "Footer", FooterLayout(false),
+                        "Buttons act through the ad controllers.", 13, kLabel));
+    ShowTab(Tab::Mediation);
+    panel->SetActive(false);
+}
+
+void AdsDebugger::BuildMediationPage(GameObject* page, float top) {
     // One widget per row, in the order the report gives them; sections differ in layout only.
     const std::vector<ReportRow> rows = ReportRows(ReadAdsDebugReport());
     rows_.assign(rows.size(), {});
     auto plainRow = [&](size_t i, float x, float y, float width, float labelWidth, int size,
                         float height) {
-        Label(card, "Label" + rows[i].label, At(x, y, {labelWidth, height}), rows[i].label, size,
+        Label(page, "Label" + rows[i].label, At(x, y, {labelWidth, height}), rows[i].label, size,
               kLabel);
-        rows_[i].value.Reset(Label(card, "Value" + rows[i].label,
+        rows_[i].value.Reset(Label(page, "Value" + rows[i].label,
                                    At(x + labelWidth, y, {width - labelWidth, height}), "", size,
                                    kValue));
     };
 
-    top = Heading(card, "MEDIATION", top);
+    top = Heading(page, "MEDIATION", top);
     size_t i = 0;
     for (; i < rows.size() && rows[i].section == ReportSection::Mediation; ++i, top += kRow)
         plainRow(i, 0, top, kInner, kLabelWidth, 15, kRow);
     top += 6;
 
-    top = Heading(card, "FORMATS", top);
+    top = Heading(page, "FORMATS", top);
     // Each format's buttons call the controller as a screen would; what they did shows below.
     // What a button did, as the footer and the log say it.
     using Action = std::function<std::string(Adloom&)>;
@@ -245,16 +314,16 @@ void AdsDebugger::Build() {
         constexpr float kButtonW = 62, kGap = 6;
         const float buttons = controls[f].size() * (kButtonW + kGap) - kGap;
         const float textWidth = kInner - 3 * (kButtonW + kGap);
-        Label(card, "Label" + name, At(0, top + 1, {textWidth, 20}), name, 16, kValue,
+        Label(page, "Label" + name, At(0, top + 1, {textWidth, 20}), name, 16, kValue,
               ui::TextAnchor::MiddleLeft, true);
         rows_[i].value.Reset(
-            Label(card, "Value" + name, At(0, top + 22, {textWidth, 17}), "", 14, kValue));
+            Label(page, "Value" + name, At(0, top + 22, {textWidth, 17}), "", 14, kValue));
         rows_[i].detail.Reset(
-            Label(card, "Detail" + name, At(0, top + 39, {textWidth, 16}), "", 13, kBad));
+            Label(page, "Detail" + name, At(0, top + 39, {textWidth, 16}), "", 13, kBad));
         float x = kInner - buttons;
         for (const Control& c : controls[f]) {
             ui::Button* b =
-                SmallButton(card, c.id, At(x, top + 10, {kButtonW, 38}), c.color, c.text);
+                SmallButton(page, c.id, At(x, top + 10, {kButtonW, 38}), c.color, c.text);
             b->onClick.AddListener(
                 [this, act = c.act, what = std::string(c.what)] {
                     Adloom* adloom = Adloom::Instance.Get();
@@ -266,19 +335,112 @@ void AdsDebugger::Build() {
     }
     top += 6;
 
-    top = Heading(card, "PROJECT", top);
+    top = Heading(page, "PROJECT", top);
     const float half = (kInner - 16) / 2;
     for (int k = 0; i < rows.size() && rows[i].section == ReportSection::Project; ++i, ++k)
         plainRow(i, (k % 2) * (half + 16), top + (k / 2) * kRow, half, 108, 15, kRow);
     top += 2 * kRow + 6;
 
-    top = Heading(card, "PLACEMENTS", top);
+    top = Heading(page, "PLACEMENTS", top);
     for (int k = 0; i < rows.size(); ++i, ++k)
         plainRow(i, 0, top + k * kPlacementRow, kInner, 190, 14, kPlacementRow);
+}
 
-    footer_.Reset(Label(card, "Footer", {ui::Anchor::BottomLeft, {kInner, 20}, {kPad, kPad - 4}},
-                        "Buttons act through the mediation controller.", 13, kLabel));
-    panel->SetActive(false);
+void AdsDebugger::BuildHousePage(GameObject* page, float top) {
+    const std::vector<ReportRow> rows = HouseAdRows(ReadAdsDebugReport());
+    houseRows_.assign(rows.size(), {});
+    size_t i = 0;
+    top = Heading(page, "HOUSE-AD CONTROLLER", top);
+    for (; i < rows.size() && i < kHouseInfoRows; ++i, top += kRow) {
+        Label(page, "HouseLabel" + rows[i].label, At(0, top, {kLabelWidth, kRow}), rows[i].label,
+              15, kLabel);
+        houseRows_[i].value.Reset(Label(page, "HouseValue" + rows[i].label,
+                                        At(kLabelWidth, top, {kInner - kLabelWidth, kRow}), "", 15,
+                                        kValue));
+    }
+    top = Heading(page, "FORMATS", top + 14);
+
+    // The ads that show over the middle of the screen (the native card, the video box, the icon
+    // tile at the left edge) would cover their own row's buttons there, so each format has a
+    // place on the card clear of where its ad appears, and the full-screen formats, which cover
+    // everything, take the rest.
+    const std::array<float, kHouseAdFormats.size()> rowTop = [&] {
+        std::array<float, kHouseAdFormats.size()> at{};
+        const auto slot = [](AdTypes f) {
+            return static_cast<size_t>(
+                std::find(kHouseAdFormats.begin(), kHouseAdFormats.end(), f) -
+                kHouseAdFormats.begin());
+        };
+        float y = top;
+        for (AdTypes f : {AdTypes::ICON, AdTypes::BANNER, AdTypes::INTERSTITIAL,
+                          AdTypes::INTERSTITIALVIDEO, AdTypes::VIDEO}) {
+            at[slot(f)] = y;
+            y += kFormatRow;
+        }
+        at[slot(AdTypes::NATIVE)] = kBelowNative;
+        at[slot(AdTypes::NATIVEVIDEO)] = kBelowNative + kFormatRow;
+        return at;
+    }();
+    constexpr float kButtonW = 76, kGap = 6;
+    const float textWidth = kInner - 2 * (kButtonW + kGap) - 4;
+    for (size_t f = 0; f < kHouseAdFormats.size() && i < rows.size(); ++f, ++i) {
+        const AdTypes format = kHouseAdFormats[f];
+        const std::string id = "DebugHouse" + IdOf(format);
+        const float y = rowTop[f];
+        Label(page, id + "Name", At(0, y + 1, {textWidth, 20}), rows[i].label, 16, kValue,
+              ui::TextAnchor::MiddleLeft, true);
+        houseRows_[i].value.Reset(
+            Label(page, id + "State", At(0, y + 22, {textWidth, 17}), "", 14, kValue));
+        houseRows_[i].detail.Reset(
+            Label(page, id + "Outcome", At(0, y + 39, {textWidth, 16}), "", 13, kLabel));
+        const std::string what = Lowered(HouseAdName(format));
+        SmallButton(page, id + "Show", At(kInner - 2 * kButtonW - kGap, y + 10, {kButtonW, 38}),
+                    theme::kPrimary, "Show")
+            ->onClick.AddListener(
+                [this, f, what] { HouseAct(f, "Show house " + what, ShowHouseAd); }, this);
+        SmallButton(page, id + "Destroy", At(kInner - kButtonW, y + 10, {kButtonW, 38}), kHide,
+                    "Destroy")
+            ->onClick.AddListener(
+                [this, f, what] { HouseAct(f, "Destroy house " + what, DestroyHouseAd); }, this);
+    }
+    Label(page, "HouseNote", At(0, kBelowNative - 58, {kInner, 50}),
+          "Full-screen ads cover this panel until closed with their own button, which "
+          "restarts the interval. The others show over it, clear of their own row.",
+          13, kLabel, ui::TextAnchor::MiddleLeft);
+}
+
+void AdsDebugger::HouseAct(size_t format, const std::string& what, std::string (*act)(AdTypes)) {
+    std::shared_ptr<const void> before = HouseAdPicture(kHouseAdFormats[format]);
+    houseOutcome_[format] = act(kHouseAdFormats[format]);
+    housePending_[format] =
+        houseOutcome_[format] == kDecodingPictures ? std::move(before) : nullptr;
+    housePendingWhat_[format] = what;
+    Act(what, houseOutcome_[format]);
+}
+
+void AdsDebugger::SettleHouseShows() {
+    for (size_t f = 0; f < kHouseAdFormats.size(); ++f) {
+        if (houseOutcome_[f] != kDecodingPictures) continue;
+        const auto outcome = SettleHouseAdShow(kHouseAdFormats[f], housePending_[f]);
+        if (!outcome) continue;
+        housePending_[f] = nullptr;
+        houseOutcome_[f] = *outcome;
+        lastAction_ = housePendingWhat_[f] + ": " + *outcome;
+        engine::Log::Info("AdsDebugger: " + lastAction_);
+        if (footer_) footer_->text = "Last: " + lastAction_;
+    }
+}
+
+void AdsDebugger::ShowTab(Tab tab) {
+    tab_ = tab;
+    for (int t = 0; t < kTabCount; ++t) {
+        const bool on = t == static_cast<int>(tab);
+        if (GameObject* page = pages_[t].Get()) page->SetActive(on);
+        if (ui::Image* back = tabBacks_[t].Get()) back->color = on ? theme::kSecondary : kPlainBack;
+        if (ui::Text* text = tabTexts_[t].Get()) text->color = on ? theme::kInk : kLabel;
+    }
+    if (footer_) footer_->GetComponent<ui::UIRect>()->Place(FooterLayout(tab == Tab::HouseAds));
+    Refresh();
 }
 
 void AdsDebugger::Act(const std::string& what, const std::string& outcome) {
@@ -336,23 +498,44 @@ void AdsDebugger::Update() {
 }
 
 void AdsDebugger::Refresh() {
+    SettleHouseShows();
     const AdsDebugReport report = ReadAdsDebugReport();
     const AdsVerdict verdict = Diagnose(report);
-    const std::vector<ReportRow> rows = ReportRows(report);
+    const AdsVerdict house = DiagnoseHouseAds(report);
     lines_.clear();
     lines_.push_back("Status: " + verdict.text);
-    if (verdictText_) verdictText_->text = verdict.text;
-    if (verdictBack_) verdictBack_->color = ToneBack(verdict.tone);
-    for (size_t i = 0; i < rows.size(); ++i) {
-        const ReportRow& row = rows[i];
-        lines_.push_back(row.label + ": " + row.value +
-                         (row.detail.empty() ? "" : " (" + row.detail + ")"));
-        if (i >= rows_.size()) continue;
-        if (ui::Text* value = rows_[i].value.Get()) {
-            value->text = row.value;
-            value->color = ToneColor(row.tone);
+    const AdsVerdict& shown = tab_ == Tab::HouseAds ? house : verdict;
+    if (verdictText_) verdictText_->text = shown.text;
+    if (verdictBack_) verdictBack_->color = ToneBack(shown.tone);
+    const auto show = [this](const std::vector<ReportRow>& rows, std::vector<RowView>& views,
+                             const std::string& prefix) {
+        for (size_t i = 0; i < rows.size(); ++i) {
+            const ReportRow& row = rows[i];
+            // The house page repeats the mediation's interval, which the lines already have.
+            if (prefix.empty() || row.label != "Interval")
+                lines_.push_back(prefix + (prefix.empty() ? row.label : Lowered(row.label)) + ": " +
+                                 row.value + (row.detail.empty() ? "" : " (" + row.detail + ")"));
+            if (i >= views.size()) continue;
+            if (ui::Text* value = views[i].value.Get()) {
+                value->text = row.value;
+                value->color = ToneColor(row.tone);
+            }
+            if (ui::Text* detail = views[i].detail.Get()) detail->text = row.detail;
         }
-        if (ui::Text* detail = rows_[i].detail.Get()) detail->text = row.detail;
+    };
+    show(ReportRows(report), rows_, "");
+    lines_.push_back("House status: " + house.text);
+    // What the last press on a format's row did stays under its state.
+    std::vector<ReportRow> houseRows = HouseAdRows(report);
+    for (size_t f = 0; f < houseOutcome_.size(); ++f)
+        houseRows[kHouseInfoRows + f].detail = houseOutcome_[f];
+    show(houseRows, houseRows_, "House ");
+    for (size_t f = 0; f < houseOutcome_.size(); ++f) {
+        const std::string& said = houseOutcome_[f];
+        const bool refused = said.starts_with("not ") || said.starts_with("no ");
+        if (kHouseInfoRows + f >= houseRows_.size()) break;
+        if (ui::Text* detail = houseRows_[kHouseInfoRows + f].detail.Get())
+            detail->color = refused ? kWarn : kLabel;
     }
 }
 

@@ -32,8 +32,6 @@ constexpr ui::Color kRule{0.86f, 0.87f, 0.90f, 1.f};
 constexpr ui::Color kBox{1.f, 1.f, 1.f, 1.f};
 constexpr ui::Color kBoxEdge{0.62f, 0.65f, 0.72f, 1.f};
 constexpr ui::Color kBadge{0.88f, 0.92f, 1.f, 1.f};
-constexpr ui::Color kClose{0.87f, 0.88f, 0.91f, 1.f};
-constexpr ui::Color kCloseText{0.20f, 0.22f, 0.27f, 1.f};
 
 // Everything that differs between the two orientations.
 struct Metrics {
@@ -173,10 +171,12 @@ GameObject* Build(const Metrics& m, const std::string& name) {
     // The buttons sit on the card's bottom margin.
     const float gap = 20;
     const float half = (m.button.x + gap) / 2;
+    // Both faces carry a white label and are coloured enough for the disabled tint to show: a
+    // light face with a dark label looked the same enabled or not.
     ui::ButtonWidget close = ui::CreateButton(
         card, "CloseButton", {ui::Anchor::Bottom, m.button, {-half, kBottom}},
-        theme::Button(kClose), "Close",
-        {.fontSize = m.buttonSize, .color = kCloseText, .fontStyle = ui::FontStyle::Bold});
+        theme::Button(theme::kMuted), "Close",
+        {.fontSize = m.buttonSize, .color = theme::kInk, .fontStyle = ui::FontStyle::Bold});
     ui::ButtonWidget accept = ui::CreateButton(
         card, "AcceptButton", {ui::Anchor::Bottom, m.button, {half, kBottom}},
         theme::Button(theme::kPrimary), "Accept",

@@ -1,6 +1,7 @@
 #include "game/screens/exit_screen.h"
 
 #include "game/screens/menu_widgets.h"
+#include "game/screens/screen_buttons.h"
 #include "game/screens/ui_theme.h"
 #include "platform/ui/ui_factory.h"
 

@@ -4,14 +4,12 @@
 #include <utility>
 
 #include "game/screens/ui_theme.h"
-#include "kit/shared/lumo_game_session.h"
 #include "kit/sound/lumo_sfx_controller.h"
 #include "platform/ui/button.h"
 #include "platform/ui/graphics.h"
 #include "platform/ui/ui_rect.h"
 
 using namespace engine;
-using Quillmark::Lumora::Generic::Lumo_GameSession;
 using Quillmark::Lumora::Generic::Lumo_SFXController;
 using ui::Anchor;
 
@@ -25,9 +23,8 @@ void Wire(ui::Button* button, bool sound, std::function<void()> onClick) {
     button->colors.disabledColor = {1, 1, 1, 0.45f};
     button->onClick.AddListener(
         [sound, onClick = std::move(onClick)] {
-            if (sound && Lumo_GameSession::Instance().IsSFXControllerAvailable())
-                Lumo_SFXController::Instance->PlaySingleSFX(
-                    Quillmark::Shared::SoundType::ButtonPressed);
+            Lumo_SFXController* sfx = sound ? Lumo_SFXController::Available() : nullptr;
+            if (sfx) sfx->PlaySingleSFX(Quillmark::Shared::SoundType::ButtonPressed);
             if (onClick) onClick();
         },
         button);

@@ -8,6 +8,7 @@
 #include "game/screens/exit_screen.h"
 #include "game/screens/icon_strip.h"
 #include "game/screens/menu_widgets.h"
+#include "game/screens/screen_buttons.h"
 #include "game/screens/screen_canvas.h"
 #include "game/screens/settings_screen.h"
 #include "game/screens/ui_theme.h"

@@ -17,19 +17,6 @@ constexpr ui::Color kCaption{0.74f, 0.77f, 0.85f, 1.f};
 
 }  // namespace
 
-ui::ButtonWidget CreateQuietTextButton(GameObject* parent, const std::string& name,
-                                       const ui::Layout& layout, ui::Color color,
-                                       const std::string& text, int fontSize,
-                                       std::function<void()> onClick) {
-    ui::ButtonWidget w = ui::CreateButton(
-        parent, name, layout, theme::Button(color), text,
-        {.fontSize = fontSize, .color = theme::kInk, .fontStyle = ui::FontStyle::Bold});
-    // The face sits above the button's lip: centre the label on the face.
-    w.label->gameObject()->GetComponent<ui::UIRect>()->Place(ui::Inset({0, 6, 0, 0}));
-    w.button->onClick.AddListener(std::move(onClick), w.button);
-    return w;
-}
-
 ui::ButtonWidget CreateCaptionedIcon(GameObject* parent, const std::string& name, float diameter,
                                      ui::Color color, const std::string& caption,
                                      std::function<void()> onClick) {

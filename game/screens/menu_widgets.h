@@ -1,7 +1,6 @@
 #pragma once
-// The pieces the main menu and its settings and exit screens are built from: buttons that leave
-// the click sound to the menu's own operations, captioned round icon buttons, and the modal card
-// the two screens sit on.
+// The pieces the main menu and its settings and exit screens are built from: captioned round icon
+// buttons and the modal card the two screens sit on (their text buttons: screen_buttons.h).
 #include <functional>
 #include <string>
 
@@ -9,12 +8,6 @@
 #include "platform/ui/ui_factory.h"
 
 namespace screens {
-
-// A text button in the game's style that only calls `onClick`.
-engine::ui::ButtonWidget CreateQuietTextButton(engine::GameObject* parent, const std::string& name,
-                                               const engine::ui::Layout& layout,
-                                               engine::ui::Color color, const std::string& text,
-                                               int fontSize, std::function<void()> onClick);
 
 // A round button of `diameter` with a caption under it, centred in its parent (an IconStrip
 // places it). The face is empty: the caller draws the icon into `button->gameObject()`.

@@ -4,8 +4,8 @@
 #include <glm/vec3.hpp>
 
 #include "game/arena_config.h"
-#include "game/screens/menu_widgets.h"
 #include "game/screens/player_portrait.h"
+#include "game/screens/screen_buttons.h"
 #include "game/screens/screen_canvas.h"
 #include "game/screens/ui_theme.h"
 #include "kit/players/lumo_player_selection.h"

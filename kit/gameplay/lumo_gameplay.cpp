@@ -47,12 +47,6 @@ SaveData* Save() {
     return SaveData::Instance.get().get();
 }
 
-Lumo_SFXController* Sound() {
-    return Lumo_GameSession::Instance().IsSFXControllerAvailable()
-               ? Lumo_SFXController::Instance.Get()
-               : nullptr;
-}
-
 }  // namespace
 
 // ---- start-up ----------------------------------------------------------------------------------
@@ -64,7 +58,8 @@ void Lumo_GamePlay::OnEnable() {
     session.InitializeGame();
     session.InitializeGC();
     AdsManager::HideBanner();
-    if (Lumo_SFXController* sound = Sound()) sound->CrossFadeMusicLoop(SoundType::GamePlayMusic);
+    if (Lumo_SFXController* sound = Lumo_SFXController::Available())
+        sound->CrossFadeMusicLoop(SoundType::GamePlayMusic);
 
     // The revive video's end, whichever way it ends; only a video this screen asked for counts.
     Adloom::Adloom::OnRewardedVideoCompleted.Add([this] { OnReviveVideoCompleted(); }, this);
@@ -229,7 +224,8 @@ void Lumo_GamePlay::GameWin() {
 engine::Routine Lumo_GamePlay::GameWinRoutine() {
     co_await engine::WaitForSeconds{GameWinDelay};
     SetShown(GameWinDialogue.Get(), true);
-    if (Lumo_SFXController* sound = Sound()) sound->PlaySingleSFX(SoundType::LevelComplete);
+    if (Lumo_SFXController* sound = Lumo_SFXController::Available())
+        sound->PlaySingleSFX(SoundType::LevelComplete);
     SaveData* save = Save();
     if (currentSublevel != SubLevelsPerLevel()) {
         SetShown(SubLevelWinTitleObject.Get(), true);
@@ -260,7 +256,8 @@ void Lumo_GamePlay::GameLoose() {
 engine::Routine Lumo_GamePlay::GameLooseRoutine() {
     co_await engine::WaitForSeconds{GameLooseDelay};
     SetShown(GameLooseDialogue.Get(), true);
-    if (Lumo_SFXController* sound = Sound()) sound->PlaySingleSFX(SoundType::LevelFailed);
+    if (Lumo_SFXController* sound = Lumo_SFXController::Available())
+        sound->PlaySingleSFX(SoundType::LevelFailed);
     if (EnableRewardSystem) CalculateRewards(false);
 }
 
@@ -365,7 +362,7 @@ void Lumo_GamePlay::PauseGame() {
     ShowPlacement(PauseMenuPlacement, PausePlacement);
     ButtonPressedSFX();
     SetShown(PauseDialogue.Get(), true);
-    if (Lumo_SFXController* sound = Sound()) sound->PauseMusicLoop();
+    if (Lumo_SFXController* sound = Lumo_SFXController::Available()) sound->PauseMusicLoop();
     engine::Time::SetTimeScale(LumoSettings::GetPauseTimeScale());
 }
 
@@ -375,11 +372,12 @@ void Lumo_GamePlay::ResumeGame() {
     engine::Time::SetTimeScale(LumoSettings::GetDefaultTimeScale());
     ButtonPressedSFX();
     SetShown(PauseDialogue.Get(), false);
-    if (Lumo_SFXController* sound = Sound()) sound->ResumMusicLoop();
+    if (Lumo_SFXController* sound = Lumo_SFXController::Available()) sound->ResumMusicLoop();
 }
 
 void Lumo_GamePlay::ButtonPressedSFX() {
-    if (Lumo_SFXController* sound = Sound()) sound->PlaySingleSFX(SoundType::ButtonPressed);
+    if (Lumo_SFXController* sound = Lumo_SFXController::Available())
+        sound->PlaySingleSFX(SoundType::ButtonPressed);
 }
 
 // ---- leaving -----------------------------------------------------------------------------------
@@ -400,7 +398,7 @@ void Lumo_GamePlay::LeaveLevel() {
     // Left from the pause dialog: the next scene must not start slowed down and silent.
     if (paused_) {
         paused_ = false;
-        if (Lumo_SFXController* sound = Sound()) sound->ResumMusicLoop();
+        if (Lumo_SFXController* sound = Lumo_SFXController::Available()) sound->ResumMusicLoop();
     }
     engine::Time::SetTimeScale(LumoSettings::GetDefaultTimeScale());
     engine::Engine::Current().LoadScene(kGamePlayScene);

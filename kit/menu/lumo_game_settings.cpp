@@ -2,21 +2,11 @@
 
 #include "kit/save/save_data.h"
 #include "kit/save/save_system.h"
-#include "kit/shared/lumo_game_session.h"
 #include "kit/shared/shared_utils.h"
 #include "kit/sound/lumo_sfx_controller.h"
 #include "platform/core/game_object.h"
 
 namespace Quillmark::Lumora::Generic {
-namespace {
-
-Lumo_SFXController* Sound() {
-    return Lumo_GameSession::Instance().IsSFXControllerAvailable()
-               ? Lumo_SFXController::Instance.Get()
-               : nullptr;
-}
-
-}  // namespace
 
 void Lumo_GameSettings::OnEnable() {
     ShowStoredVolumes();
@@ -31,11 +21,13 @@ void Lumo_GameSettings::ShowStoredVolumes() {
 }
 
 void Lumo_GameSettings::SetMusicVolume() {
-    if (auto* sound = Sound(); sound && MusicSlider) sound->SetMusicVolume(MusicSlider->value());
+    if (auto* sound = Lumo_SFXController::Available(); sound && MusicSlider)
+        sound->SetMusicVolume(MusicSlider->value());
 }
 
 void Lumo_GameSettings::SetSFXVolume() {
-    if (auto* sound = Sound(); sound && SFXSlider) sound->SetSFXVolume(SFXSlider->value());
+    if (auto* sound = Lumo_SFXController::Available(); sound && SFXSlider)
+        sound->SetSFXVolume(SFXSlider->value());
 }
 
 void Lumo_GameSettings::SaveSettings() {
@@ -53,7 +45,7 @@ void Lumo_GameSettings::SaveSettings() {
 void Lumo_GameSettings::DiscardSettings() {
     if (!presses_.First("DiscardSettings")) return;
     ShowStoredVolumes();
-    if (auto* sound = Sound()) sound->LoadDefaultVolumes();
+    if (auto* sound = Lumo_SFXController::Available()) sound->LoadDefaultVolumes();
     gameObject()->SetActive(false);
 }
 

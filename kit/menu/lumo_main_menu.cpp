@@ -33,8 +33,8 @@ using Shared::SharedUtils;
 using Shared::SoundType;
 
 void ButtonSound() {
-    if (Lumo_GameSession::Instance().IsSFXControllerAvailable())
-        Lumo_SFXController::Instance->PlaySingleSFX(SoundType::ButtonPressed);
+    if (Lumo_SFXController* sfx = Lumo_SFXController::Available())
+        sfx->PlaySingleSFX(SoundType::ButtonPressed);
 }
 
 void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {

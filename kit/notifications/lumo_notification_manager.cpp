@@ -1,6 +1,7 @@
 #include "kit/notifications/lumo_notification_manager.h"
 
 #include "kit/shared/shared_utils.h"
+#include "kit/shared/singleton.h"
 #include "platform/core/application.h"
 #include "platform/core/engine.h"
 
@@ -17,13 +18,8 @@ constexpr uint64_t kStreamSalt = 0x6e6f746966792d31ull;
 }  // namespace
 
 void Lumo_NotificationManager::Awake() {
-    if (Instance && Instance.Get() != this) {
-        // A reloaded scene brings its own copy; the first one has already run the launch.
-        engine::Destroy(gameObject());
-        return;
-    }
-    Instance = this;
-    engine::DontDestroyOnLoad(gameObject());
+    // A reloaded scene brings its own copy; the first one has already run the launch.
+    if (!Shared::KeepFirstInstance(Instance, this)) return;
     random_ = engine::RandomStream(engine::Random::Seed() ^ kStreamSalt);
 }
 

@@ -30,8 +30,7 @@ constexpr const char* kNoInAppController =
     "Lumo_InAppController is not present in the scene or it is disabled.";
 
 void PlaySound(SoundType sound) {
-    if (Lumo_GameSession::Instance().IsSFXControllerAvailable())
-        Lumo_SFXController::Instance->PlaySingleSFX(sound);
+    if (Lumo_SFXController* sfx = Lumo_SFXController::Available()) sfx->PlaySingleSFX(sound);
 }
 
 void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {

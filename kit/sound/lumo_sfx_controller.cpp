@@ -5,6 +5,7 @@
 
 #include "kit/save/save_data.h"
 #include "kit/shared/lumo_game_session.h"
+#include "kit/shared/singleton.h"
 #include "platform/core/engine.h"
 #include "platform/core/time.h"
 
@@ -28,14 +29,13 @@ struct WaitRealtime {
 
 }  // namespace
 
+Lumo_SFXController* Lumo_SFXController::Available() {
+    return Lumo_GameSession::Instance().IsSFXControllerAvailable() ? Instance.Get() : nullptr;
+}
+
 void Lumo_SFXController::Awake() {
-    if (Instance && Instance.Get() != this) {
-        // A reloaded scene brings its own copy; the first one keeps playing.
-        engine::Destroy(gameObject());
-        return;
-    }
-    Instance = this;
-    engine::DontDestroyOnLoad(gameObject());
+    // A reloaded scene brings its own copy; the first one keeps playing.
+    Shared::KeepFirstInstance(Instance, this);
 }
 
 void Lumo_SFXController::Start() {

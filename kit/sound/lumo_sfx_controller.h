@@ -20,6 +20,9 @@ class Lumo_SFXController : public engine::Behaviour {
 
     // The live controller; empty when none exists or it was destroyed.
     static inline engine::Ref<Lumo_SFXController> Instance;
+    // The live controller as the game session knows it (asking makes the session), or null:
+    // what every sound of the screens goes through.
+    static Lumo_SFXController* Available();
 
     // Set by the scene author.
     float SoundFadeDuration = 0.5f;

@@ -1,5 +1,6 @@
 #include "platform/render/gl_util.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace engine::render {
@@ -64,6 +65,42 @@ Texture UploadTexture(const uint8_t* rgba, int width, int height) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     t.width = width;
     t.height = height;
+    return t;
+}
+
+Image HalveImage(const Image& in) {
+    Image out;
+    out.width = std::max(1, in.width / 2);
+    out.height = std::max(1, in.height / 2);
+    out.rgba.resize(static_cast<size_t>(out.width) * out.height * 4);
+    for (int y = 0; y < out.height; ++y) {
+        const int y0 = std::min(2 * y, in.height - 1), y1 = std::min(2 * y + 1, in.height - 1);
+        for (int x = 0; x < out.width; ++x) {
+            const int x0 = std::min(2 * x, in.width - 1), x1 = std::min(2 * x + 1, in.width - 1);
+            for (int c = 0; c < 4; ++c) {
+                auto at = [&](int px, int py) {
+                    return static_cast<int>(
+                        in.rgba[(static_cast<size_t>(py) * in.width + px) * 4 + c]);
+                };
+                const int sum = at(x0, y0) + at(x1, y0) + at(x0, y1) + at(x1, y1);
+                out.rgba[(static_cast<size_t>(y) * out.width + x) * 4 + c] =
+                    static_cast<uint8_t>((sum + 2) / 4);
+            }
+        }
+    }
+    return out;
+}
+
+Texture UploadMipmappedTexture(const Image& image) {
+    Texture t = UploadTexture(image);
+    if (!t.id) return t;
+    Image level = image;
+    for (int i = 1; level.width > 1 || level.height > 1; ++i) {
+        level = HalveImage(level);
+        glTexImage2D(GL_TEXTURE_2D, i, GL_RGBA8, level.width, level.height, 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, level.rgba.data());
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     return t;
 }
 

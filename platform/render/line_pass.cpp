@@ -97,6 +97,15 @@ void LinePass::DrawRibbon(const std::vector<Vertex>& vertices, const std::vector
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_INT, nullptr);
 }
 
+void LinePass::WarmUp() {
+    glUseProgram(program_);
+    glUniformMatrix4fv(viewProjLoc_, 1, GL_FALSE, glm::value_ptr(glm::mat4(1.f)));
+    glBindVertexArray(vao_);
+    // Three corners at one point: a triangle that covers no pixel.
+    DrawRibbon(std::vector<Vertex>(3, Vertex{glm::vec3(0.f), 0.f, glm::vec4(0.f)}), {0, 1, 2}, 0);
+    glBindVertexArray(0);
+}
+
 void LinePass::Draw(const RenderView& view, const std::vector<LineRenderer*>& lines,
                     const std::vector<TrailRenderer*>& trails, float minLinePixels) {
     if (lines.empty() && trails.empty()) return;

@@ -26,6 +26,10 @@ class LinePass {
     void Draw(const RenderView& view, const std::vector<LineRenderer*>& lines,
               const std::vector<TrailRenderer*>& trails, float minLinePixels);
 
+    // Draws nothing in every state Draw uses, so that the driver has made its shaders for them
+    // before the first line is seen (a software rasteriser takes milliseconds for each).
+    void WarmUp();
+
   private:
     LinePass() = default;
     struct Vertex;

@@ -238,12 +238,34 @@ MeshData MakePrimitive(PrimitiveMesh mesh) {
     return MakeBox();
 }
 
+namespace {
+
+// A model's parts are small on screen (a figure is a few dozen pixels tall): their round
+// primitives get fewer sides than a shape of its own, so a crowd of figures stays cheap to draw.
+MeshData MakePart(const MeshPart& part) {
+    switch (part.mesh) {
+        case PrimitiveMesh::Capsule:
+            return MakeCapsule(CapsuleAspect(part.size), 12, 3);
+        case PrimitiveMesh::Sphere:
+            return MakeSphere(12, 6);
+        case PrimitiveMesh::Cylinder:
+            return MakeCylinder(12);
+        case PrimitiveMesh::Ring:
+            return MakeRing(0.5f, 24);
+        case PrimitiveMesh::LowSphere:
+            // A knob smaller than a head (a hand, a cap) needs no more than the twenty faces.
+            return MakeIcoSphere(std::max({part.size.x, part.size.y, part.size.z}) < 0.25f ? 0 : 1);
+        default:
+            return MakePrimitive(part.mesh);
+    }
+}
+
+}  // namespace
+
 ModelData BakeModel(const MeshModel& model) {
     ModelData out;
     for (const MeshPart& part : model.parts) {
-        const MeshData mesh = part.mesh == PrimitiveMesh::Capsule
-                                  ? MakeCapsule(CapsuleAspect(part.size))
-                                  : MakePrimitive(part.mesh);
+        const MeshData mesh = MakePart(part);
         const glm::mat4 m = PrimitiveMatrix(part.mesh, part.size, part.offset, part.rotation);
         const glm::mat3 n = glm::transpose(glm::inverse(glm::mat3(m)));
         const uint32_t base = static_cast<uint32_t>(out.vertices.size());
@@ -257,6 +279,38 @@ ModelData BakeModel(const MeshModel& model) {
         for (uint32_t i : mesh.indices) out.indices.push_back(base + i);
     }
     return out;
+}
+
+bool IsClosed(PrimitiveMesh mesh) {
+    return mesh != PrimitiveMesh::Plane && mesh != PrimitiveMesh::Ring;
+}
+
+bool IsClosed(const MeshModel& model) {
+    return std::all_of(model.parts.begin(), model.parts.end(),
+                       [](const MeshPart& p) { return IsClosed(p.mesh); });
+}
+
+namespace {
+
+template <typename Vertex>
+void WindOutward(const std::vector<Vertex>& vertices, std::vector<uint32_t>& indices) {
+    for (size_t t = 0; t + 2 < indices.size(); t += 3) {
+        const Vertex &a = vertices[indices[t]], &b = vertices[indices[t + 1]],
+                     &c = vertices[indices[t + 2]];
+        const glm::vec3 face = glm::cross(b.position - a.position, c.position - a.position);
+        if (glm::dot(face, a.normal + b.normal + c.normal) < 0)
+            std::swap(indices[t + 1], indices[t + 2]);
+    }
+}
+
+}  // namespace
+
+void WindOutward(MeshData& m) {
+    WindOutward(m.vertices, m.indices);
+}
+
+void WindOutward(ModelData& m) {
+    WindOutward(m.vertices, m.indices);
 }
 
 float CapsuleAspect(const glm::vec3& size) {

@@ -24,12 +24,12 @@ struct MeshData {
 // A cube spanning -0.5..0.5 on every axis, four vertices per face so the edges stay sharp.
 MeshData MakeBox();
 // A sphere of diameter 1.
-MeshData MakeSphere(int slices = 32, int stacks = 16);
+MeshData MakeSphere(int slices = 20, int stacks = 10);
 // A cylinder of diameter 1 and height 1 along Y, with flat caps.
-MeshData MakeCylinder(int slices = 32);
+MeshData MakeCylinder(int slices = 20);
 // A capsule of diameter 1 and total height `height` (at least 1) along Y. Its caps stay round
 // only when it is scaled evenly, so the renderer keeps one capsule per height-to-width ratio.
-MeshData MakeCapsule(float height, int slices = 32, int capStacks = 8);
+MeshData MakeCapsule(float height, int slices = 20, int capStacks = 5);
 // A square of side 1 in the XZ plane, facing +Y.
 MeshData MakePlane();
 // A cone of base diameter 1 and height 1 along Y, apex up, with a flat base.
@@ -42,6 +42,10 @@ MeshData MakeRing(float inner = 0.5f, int slices = 32);
 // The same surface with each triangle given its own vertices and its face's normal, so that it
 // is lit flat, facet by facet. Triangles without area are left out.
 MeshData MakeFaceted(const MeshData& smooth);
+
+// Whether a primitive encloses its volume, so that only its outside is ever seen and the faces
+// turned away from the camera can be left undrawn. Planes and rings are seen from both sides.
+bool IsClosed(PrimitiveMesh mesh);
 
 // A model baked into one mesh: every part's primitive placed, turned and scaled into the
 // model's space, its normals turned with it, each vertex carrying its part's colour and glow,
@@ -57,6 +61,13 @@ struct ModelData {
     std::vector<uint32_t> indices;
 };
 ModelData BakeModel(const MeshModel& model);
+// Whether every part of the model is closed (see IsClosed).
+bool IsClosed(const MeshModel& model);
+
+// Turns every triangle to wind counter-clockwise seen from the side its vertices' normals point
+// to, whatever order the builder gave its corners in.
+void WindOutward(MeshData& m);
+void WindOutward(ModelData& m);
 
 // The height-to-width ratio of the capsule that a renderer of this size needs.
 float CapsuleAspect(const glm::vec3& size);

@@ -79,6 +79,23 @@ ParticlePass::~ParticlePass() {
     if (program_) glDeleteProgram(program_);
 }
 
+void ParticlePass::WarmUp() {
+    glUseProgram(program_);
+    glUniformMatrix4fv(viewProjLoc_, 1, GL_FALSE, glm::value_ptr(glm::mat4(1.f)));
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    // Three corners at one point: a triangle that covers no pixel.
+    const std::vector<Vertex> vertices(3, Vertex{glm::vec3(0.f), glm::vec2(0.f), glm::vec4(0.f)});
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)),
+                 vertices.data(), GL_STREAM_DRAW);
+    for (GLenum blend : {GL_ONE, GL_ONE_MINUS_SRC_ALPHA}) {
+        glBlendFunc(GL_SRC_ALPHA, blend);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+    }
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glBindVertexArray(0);
+}
+
 void ParticlePass::Draw(const RenderView& view, const std::vector<ParticleSystem*>& systems) {
     std::vector<Vertex> vertices;
     bool bound = false;

@@ -21,6 +21,10 @@ class ParticlePass {
     // Expects blending on and depth writes off; leaves ordinary alpha blending set.
     void Draw(const RenderView& view, const std::vector<ParticleSystem*>& systems);
 
+    // Draws nothing in every state Draw uses, so that the driver has made its shaders for them
+    // before the first particle is seen (a software rasteriser takes milliseconds for each).
+    void WarmUp();
+
   private:
     ParticlePass() = default;
     unsigned program_ = 0, vao_ = 0, vbo_ = 0;

@@ -19,6 +19,7 @@
 #include "platform/core/transform.h"
 #include "platform/render/camera.h"
 #include "platform/render/gl_util.h"
+#include "platform/render/gpu_mesh.h"
 #include "platform/render/line_pass.h"
 #include "platform/render/line_renderer.h"
 #include "platform/render/mesh.h"
@@ -26,6 +27,7 @@
 #include "platform/render/particle_pass.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/render_view.h"
+#include "platform/render/scene_shaders.h"
 #include "platform/render/trail_renderer.h"
 #include "platform/render/ui_geometry.h"
 #include "platform/render/ui_textures.h"
@@ -35,166 +37,11 @@
 namespace engine::render {
 namespace {
 
-// GLSL 3.30 core; nothing in it that OpenGL ES 3.0 could not run.
-const char* kLitVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-// Per vertex in a baked model; plain primitives leave them at white and no glow.
-layout(location = 2) in vec4 aColor;
-layout(location = 3) in float aEmission;
-uniform mat4 uModel;
-uniform mat4 uViewProj;
-uniform mat3 uNormalMatrix;
-out vec3 vNormal;
-out vec3 vWorld;
-out vec3 vLocal;
-out vec4 vColor;
-out float vEmission;
-void main() {
-    vColor = aColor;
-    vEmission = aEmission;
-    vec4 world = uModel * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
-    vLocal = aPosition;
-    vNormal = uNormalMatrix * aNormal;
-    gl_Position = uViewProj * world;
-}
-)";
-
-const char* kLitFragment = R"(#version 330 core
-in vec3 vNormal;
-in vec3 vWorld;
-in vec3 vLocal;
-in vec4 vColor;
-in float vEmission;
-uniform vec4 uColor;
-uniform float uEmission;
-uniform float uFlash;
-uniform float uShadow;
-uniform vec3 uLightDir;
-uniform vec3 uEye;
-out vec4 fragColor;
-void main() {
-    if (uShadow > 0.5) {
-        // A soft round blob: dark in the middle, gone at the edge of the unit square.
-        float r = length(vLocal.xz) * 2.0;
-        fragColor = vec4(uColor.rgb, uColor.a * (1.0 - smoothstep(0.35, 1.0, r)));
-        return;
-    }
-    vec4 base = uColor * vColor;
-    float glow = clamp(max(uEmission, vEmission), 0.0, 1.0);
-    vec3 n = normalize(vNormal);
-    vec3 l = -normalize(uLightDir);
-    float diffuse = max(dot(n, l), 0.0);
-    // Sky above, warm bounce from below: shapes keep their form on the unlit side.
-    vec3 ambient = mix(vec3(0.26, 0.24, 0.26), vec3(0.50, 0.54, 0.62), 0.5 + 0.5 * n.y);
-    vec3 v = normalize(uEye - vWorld);
-    vec3 h = normalize(v + l);
-    float specular = pow(max(dot(n, h), 0.0), 40.0) * 0.22;
-    float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.18;
-    vec3 lit = base.rgb * (ambient + diffuse * vec3(0.78, 0.75, 0.70)) + vec3(specular + rim);
-    vec3 shown = mix(lit, base.rgb, glow);
-    fragColor = vec4(mix(shown, vec3(1.0), clamp(uFlash, 0.0, 1.0)), base.a);
-}
-)";
-
-const char* kUiVertex = R"(#version 330 core
-layout(location = 0) in vec2 aPosition;
-layout(location = 1) in vec2 aUv;
-layout(location = 2) in vec4 aColor;
-uniform vec2 uScreen;
-out vec2 vUv;
-out vec4 vColor;
-void main() {
-    vUv = aUv;
-    vColor = aColor;
-    gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
-}
-)";
-
-const char* kUiFragment = R"(#version 330 core
-in vec2 vUv;
-in vec4 vColor;
-uniform sampler2D uTexture;
-out vec4 fragColor;
-void main() {
-    // Textures are uploaded top row first; v counts up from the bottom of the image.
-    fragColor = texture(uTexture, vec2(vUv.x, 1.0 - vUv.y)) * vColor;
-}
-)";
-
-struct GpuMesh {
-    GLuint vao = 0, vbo = 0, ebo = 0;
-    GLsizei count = 0;
-};
-
-GpuMesh Upload(const MeshData& m) {
-    GpuMesh g;
-    glGenVertexArrays(1, &g.vao);
-    glBindVertexArray(g.vao);
-    glGenBuffers(1, &g.vbo);
-    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.vertices.size() * sizeof(MeshVertex)),
-                 m.vertices.data(), GL_STATIC_DRAW);
-    glGenBuffers(1, &g.ebo);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(m.indices.size() * sizeof(uint32_t)), m.indices.data(),
-                 GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                          reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
-    glBindVertexArray(0);
-    g.count = static_cast<GLsizei>(m.indices.size());
-    return g;
-}
-
-GpuMesh Upload(const ModelData& m) {
-    GpuMesh g;
-    glGenVertexArrays(1, &g.vao);
-    glBindVertexArray(g.vao);
-    glGenBuffers(1, &g.vbo);
-    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.vertices.size() * sizeof(ModelVertex)),
-                 m.vertices.data(), GL_STATIC_DRAW);
-    glGenBuffers(1, &g.ebo);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(m.indices.size() * sizeof(uint32_t)), m.indices.data(),
-                 GL_STATIC_DRAW);
-    const GLsizei stride = sizeof(ModelVertex);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(ModelVertex, normal)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(ModelVertex, color)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(ModelVertex, emission)));
-    glBindVertexArray(0);
-    g.count = static_cast<GLsizei>(m.indices.size());
-    return g;
-}
-
-void Release(GpuMesh& g) {
-    if (g.vao) glDeleteVertexArrays(1, &g.vao);
-    if (g.vbo) glDeleteBuffers(1, &g.vbo);
-    if (g.ebo) glDeleteBuffers(1, &g.ebo);
-    g = {};
-}
-
-struct DrawCall {
+// One copy of a mesh to draw, with where it lies along the view (for sorting see-through ones).
+struct Item {
     const GpuMesh* mesh;
-    glm::mat4 model;
-    glm::vec4 color;
-    float emission;
-    float depth;  // along the view, for sorting see-through shapes
-    float flash = 0;
+    MeshInstance instance;
+    float depth = 0;
 };
 
 // Everything the scene pass draws, found in one walk over the objects.
@@ -237,11 +84,14 @@ bool CastsShadow(PrimitiveMesh mesh) {
 
 struct Renderer::Impl {
     RenderSettings settings;
-    GLuint lit = 0, ui = 0;
+    GLuint lit = 0, shadow = 0, ui = 0;
     struct {
-        GLint model, viewProj, normal, color, emission, flash, shadow, lightDir, eye;
+        GLint viewProj, lightDir, eye;
     } litLoc{};
-    GLint uiScreen = -1, uiTexture = -1;
+    GLint shadowViewProj = -1;
+    GLuint instanceVbo = 0;
+    std::vector<MeshInstance> instances;  // this frame's, kept to reuse the allocation
+    GLint uiScreen = -1, uiTexture = -1, uiText = -1;
     GpuMesh box, sphere, cylinder, plane, cone, lowSphere, ring;
     std::map<int, GpuMesh> capsules;  // by height-to-width ratio, in twentieths
     // Baked models, by the model they were baked from; dropped once it is gone.
@@ -255,6 +105,7 @@ struct Renderer::Impl {
     GLuint uiVao = 0, uiVbo = 0;
     std::unique_ptr<UITextures> textures;
     bool warnedNoCamera = false;
+    int culling = -1, mirrored = -1;  // the face state last set, -1 when unknown
 
     ~Impl() {
         textures.reset();
@@ -265,7 +116,9 @@ struct Renderer::Impl {
         for (auto& [_, m] : models) Release(m.mesh);
         if (uiVao) glDeleteVertexArrays(1, &uiVao);
         if (uiVbo) glDeleteBuffers(1, &uiVbo);
+        if (instanceVbo) glDeleteBuffers(1, &instanceVbo);
         if (lit) glDeleteProgram(lit);
+        if (shadow) glDeleteProgram(shadow);
         if (ui) glDeleteProgram(ui);
     }
 
@@ -290,7 +143,7 @@ struct Renderer::Impl {
                 const int key = static_cast<int>(std::lround(aspect * 20));
                 auto it = capsules.find(key);
                 if (it == capsules.end())
-                    it = capsules.emplace(key, Upload(MakeCapsule(aspect))).first;
+                    it = capsules.emplace(key, Upload(MakeCapsule(aspect), true)).first;
                 return &it->second;
             }
         }
@@ -305,7 +158,10 @@ struct Renderer::Impl {
             it = models.end();
         }
         if (it == models.end())
-            it = models.emplace(model.get(), BakedModel{model, Upload(BakeModel(*model))}).first;
+            it = models
+                     .emplace(model.get(),
+                              BakedModel{model, Upload(BakeModel(*model), IsClosed(*model))})
+                     .first;
         return &it->second.mesh;
     }
 
@@ -320,18 +176,47 @@ struct Renderer::Impl {
         }
     }
 
-    void Draw(const DrawCall& d, bool shadow = false) {
-        glUniformMatrix4fv(litLoc.model, 1, GL_FALSE, glm::value_ptr(d.model));
-        const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(d.model)));
-        glUniformMatrix3fv(litLoc.normal, 1, GL_FALSE, glm::value_ptr(normal));
-        glUniform4fv(litLoc.color, 1, glm::value_ptr(d.color));
-        glUniform1f(litLoc.emission, d.emission);
-        glUniform1f(litLoc.flash, d.flash);
-        glUniform1f(litLoc.shadow, shadow ? 1.f : 0.f);
-        glBindVertexArray(d.mesh->vao);
-        glDrawElements(GL_TRIANGLES, d.mesh->count, GL_UNSIGNED_INT, nullptr);
+    // Closed shapes show only their outside; a mirroring transform turns their windings over.
+    void SetFaces(const GpuMesh& mesh, bool mirror) {
+        const int cull = mesh.closed ? 1 : 0;
+        if (cull != culling) {
+            (cull ? glEnable : glDisable)(GL_CULL_FACE);
+            culling = cull;
+        }
+        const int front = mirror ? 1 : 0;
+        if (cull && front != mirrored) {
+            // The camera's view is left-handed: outward faces wind clockwise on the screen.
+            glFrontFace(front ? GL_CCW : GL_CW);
+            mirrored = front;
+        }
     }
 
+    // A run of copies of one mesh, all mirrored or none.
+    struct Group {
+        const GpuMesh* mesh;
+        bool mirror;
+        size_t first, count;
+    };
+    // Appends the items' instances; with `merge`, every copy of a mesh joins one group (in the
+    // order the meshes first appear), otherwise only neighbours do, keeping the items' order.
+    std::vector<Group> GroupInstances(const std::vector<Item>& items, bool merge);
+    void DrawGroups(const std::vector<Group>& groups) {
+        for (const Group& g : groups) {
+            SetFaces(*g.mesh, g.mirror);
+            DrawInstances(*g.mesh, instanceVbo, g.first, g.count);
+        }
+    }
+
+    // The pipeline states of the passes, set before their draws.
+    void BeginOpaque(const glm::mat4& viewProj, const glm::vec3& eye);
+    void BeginSeeThrough();
+    void BeginShadows(const glm::mat4& viewProj);
+    void BeginFlat();
+    void BeginUI(int width, int height);
+    // Draws nothing in every state the passes use, so that a driver that makes its shaders
+    // for each state on first use (a software rasteriser takes milliseconds for each) has
+    // made them before the first frame rather than in the middle of play.
+    void WarmUp();
     void DrawScene(int width, int height);
     void DrawUI(int width, int height);
 };
@@ -356,23 +241,25 @@ std::unique_ptr<Renderer> Renderer::Create(std::string* error, RenderSettings se
     impl->settings = settings;
     impl->lit = LinkProgram(kLitVertex, kLitFragment, error);
     if (!impl->lit) return nullptr;
+    impl->shadow = LinkProgram(kShadowVertex, kShadowFragment, error);
+    if (!impl->shadow) return nullptr;
     impl->ui = LinkProgram(kUiVertex, kUiFragment, error);
     if (!impl->ui) return nullptr;
-    const GLuint p = impl->lit;
-    impl->litLoc = {glGetUniformLocation(p, "uModel"),        glGetUniformLocation(p, "uViewProj"),
-                    glGetUniformLocation(p, "uNormalMatrix"), glGetUniformLocation(p, "uColor"),
-                    glGetUniformLocation(p, "uEmission"),     glGetUniformLocation(p, "uFlash"),
-                    glGetUniformLocation(p, "uShadow"),       glGetUniformLocation(p, "uLightDir"),
-                    glGetUniformLocation(p, "uEye")};
+    impl->litLoc = {glGetUniformLocation(impl->lit, "uViewProj"),
+                    glGetUniformLocation(impl->lit, "uLightDir"),
+                    glGetUniformLocation(impl->lit, "uEye")};
+    impl->shadowViewProj = glGetUniformLocation(impl->shadow, "uViewProj");
+    glGenBuffers(1, &impl->instanceVbo);
     impl->uiScreen = glGetUniformLocation(impl->ui, "uScreen");
     impl->uiTexture = glGetUniformLocation(impl->ui, "uTexture");
-    impl->box = Upload(MakeBox());
-    impl->sphere = Upload(MakeSphere());
-    impl->cylinder = Upload(MakeCylinder());
-    impl->plane = Upload(MakePlane());
-    impl->cone = Upload(MakeCone());
-    impl->lowSphere = Upload(MakeIcoSphere());
-    impl->ring = Upload(MakeRing());
+    impl->uiText = glGetUniformLocation(impl->ui, "uText");
+    impl->box = Upload(MakeBox(), true);
+    impl->sphere = Upload(MakeSphere(), true);
+    impl->cylinder = Upload(MakeCylinder(), true);
+    impl->plane = Upload(MakePlane(), false);
+    impl->cone = Upload(MakeCone(), true);
+    impl->lowSphere = Upload(MakeIcoSphere(), true);
+    impl->ring = Upload(MakeRing(), false);
     impl->lines = LinePass::Create(error);
     if (!impl->lines) return nullptr;
     impl->particles = ParticlePass::Create(error);
@@ -390,9 +277,13 @@ std::unique_ptr<Renderer> Renderer::Create(std::string* error, RenderSettings se
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UIVertex),
                           reinterpret_cast<const void*>(offsetof(UIVertex, color)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(UIVertex),
+                          reinterpret_cast<const void*>(offsetof(UIVertex, page)));
     glBindVertexArray(0);
 
     impl->textures = std::make_unique<UITextures>();
+    impl->WarmUp();
     if (GLenum e = glGetError(); e != GL_NO_ERROR) {
         if (error) *error = "OpenGL error " + std::to_string(e) + " while setting up the renderer";
         return nullptr;
@@ -407,6 +298,34 @@ void Renderer::Render(int width, int height) {
     impl_->DrawScene(width, height);
     impl_->DrawUI(width, height);
     impl_->textures->EndFrame();
+}
+
+std::vector<Renderer::Impl::Group> Renderer::Impl::GroupInstances(const std::vector<Item>& items,
+                                                                  bool merge) {
+    std::vector<Group> groups;
+    std::vector<std::vector<const Item*>> members;
+    for (const Item& item : items) {
+        const bool mirror = glm::determinant(glm::mat3(item.instance.model)) < 0;
+        size_t g = groups.size();
+        if (merge) {
+            for (size_t i = 0; i < groups.size(); ++i)
+                if (groups[i].mesh == item.mesh && groups[i].mirror == mirror) g = i;
+        } else if (!groups.empty() && groups.back().mesh == item.mesh &&
+                   groups.back().mirror == mirror) {
+            g = groups.size() - 1;
+        }
+        if (g == groups.size()) {
+            groups.push_back({item.mesh, mirror, 0, 0});
+            members.emplace_back();
+        }
+        members[g].push_back(&item);
+    }
+    for (size_t g = 0; g < groups.size(); ++g) {
+        groups[g].first = instances.size();
+        groups[g].count = members[g].size();
+        for (const Item* item : members[g]) instances.push_back(item->instance);
+    }
+    return groups;
 }
 
 void Renderer::Impl::DrawScene(int width, int height) {
@@ -430,7 +349,7 @@ void Renderer::Impl::DrawScene(int width, int height) {
     const glm::vec3 forward = camera->transform()->forward();
 
     const SceneContents contents = Collect();
-    std::vector<DrawCall> opaque, clear, shadows;
+    std::vector<Item> opaque, clear, shadows;
     auto shadowAt = [&](const glm::vec3& centre, float across) {
         glm::mat4 m(1.f);
         m[0][0] = across;
@@ -438,62 +357,46 @@ void Renderer::Impl::DrawScene(int width, int height) {
         m[3] = glm::vec4(centre.x, 0.015f, centre.z, 1);
         // Higher objects cast fainter shadows.
         const float fade = std::clamp(1.f - std::max(centre.y - 1.f, 0.f) / 3.f, 0.2f, 1.f);
-        shadows.push_back({&plane, m, {0.02f, 0.03f, 0.06f, 0.45f * fade}, 0, 0});
+        shadows.push_back({&plane, InstanceOf(m, {0.02f, 0.03f, 0.06f, 0.45f * fade})});
     };
     for (MeshRenderer* r : contents.meshes) {
         const glm::mat4 world = r->transform()->localToWorldMatrix();
-        if (r->model) {
-            const glm::vec3 origin(world[3]);
-            DrawCall d{ModelFor(r->model),
-                       world,
-                       r->color,
-                       r->emission,
-                       glm::dot(origin - eye, forward),
-                       r->flash};
-            (r->color.a < 0.999f ? clear : opaque).push_back(d);
-            if (settings.groundShadows && r->model->shadowSize > 0 && r->color.a > 0.5f) {
-                const glm::vec3 scale = r->transform()->lossyScale();
-                shadowAt(origin, r->model->shadowSize * std::max(scale.x, scale.z));
-            }
-            continue;
-        }
-        DrawCall d{MeshFor(r->mesh, r->size),
-                   world * PrimitiveMatrix(r->mesh, r->size, r->offset),
-                   r->color,
-                   r->emission,
-                   0,
-                   r->flash};
-        const glm::vec3 centre(d.model[3]);
-        d.depth = glm::dot(centre - eye, forward);
-        (r->color.a < 0.999f ? clear : opaque).push_back(d);
-        if (settings.groundShadows && r->color.a >= 0.999f && CastsShadow(r->mesh)) {
-            const glm::vec3 scale = r->transform()->lossyScale();
+        const bool model = r->model != nullptr;
+        const glm::mat4 placed =
+            model ? world : world * PrimitiveMatrix(r->mesh, r->size, r->offset);
+        const glm::vec3 centre(placed[3]);
+        const Item item{model ? ModelFor(r->model) : MeshFor(r->mesh, r->size),
+                        InstanceOf(placed, r->color, r->emission, r->flash),
+                        glm::dot(centre - eye, forward)};
+        (r->color.a < 0.999f ? clear : opaque).push_back(item);
+        if (!settings.groundShadows) continue;
+        const glm::vec3 scale = r->transform()->lossyScale();
+        if (model && r->model->shadowSize > 0 && r->color.a > 0.5f)
+            shadowAt(centre, r->model->shadowSize * std::max(scale.x, scale.z));
+        else if (!model && r->color.a >= 0.999f && CastsShadow(r->mesh))
             shadowAt(centre, std::max(r->size.x * scale.x, r->size.z * scale.z) * 1.6f);
-        }
     }
+    std::stable_sort(clear.begin(), clear.end(),
+                     [](const Item& a, const Item& b) { return a.depth > b.depth; });
+    // Every copy's data goes up in one buffer, once a frame.
+    instances.clear();
+    const std::vector<Group> opaqueGroups = GroupInstances(opaque, true);
+    const std::vector<Group> shadowGroups = GroupInstances(shadows, true);
+    const std::vector<Group> clearGroups = GroupInstances(clear, false);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(MeshInstance)),
+                 instances.data(), GL_STREAM_DRAW);
 
     DropGoneModels();
-    glUseProgram(lit);
-    glVertexAttrib4f(2, 1, 1, 1, 1);
-    glVertexAttrib1f(3, 0);
-    glUniformMatrix4fv(litLoc.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-    const glm::vec3 light = glm::normalize(settings.lightDirection);
-    glUniform3fv(litLoc.lightDir, 1, glm::value_ptr(light));
-    glUniform3fv(litLoc.eye, 1, glm::value_ptr(eye));
-    // Meshes are drawn from both sides: the primitives' windings are not relied on.
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glDisable(GL_BLEND);
-    for (const DrawCall& d : opaque) Draw(d);
-
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
-    for (const DrawCall& d : shadows) Draw(d, true);
-    std::stable_sort(clear.begin(), clear.end(),
-                     [](const DrawCall& a, const DrawCall& b) { return a.depth > b.depth; });
-    for (const DrawCall& d : clear) Draw(d);
+    BeginOpaque(viewProj, eye);
+    DrawGroups(opaqueGroups);
+    BeginSeeThrough();
+    if (!shadowGroups.empty()) {
+        BeginShadows(viewProj);
+        DrawGroups(shadowGroups);
+        glUseProgram(lit);
+    }
+    DrawGroups(clearGroups);
 
     RenderView rv;
     rv.viewProj = viewProj;
@@ -502,13 +405,114 @@ void Renderer::Impl::DrawScene(int width, int height) {
     rv.right = camera->transform()->right();
     rv.up = camera->transform()->up();
     rv.pixel = 2.f * std::tan(glm::radians(camera->fieldOfView) / 2) / static_cast<float>(height);
+    BeginFlat();
     lines->Draw(rv, contents.lines, contents.trails, settings.minLinePixels);
     particles->Draw(rv, contents.particles);
     glDepthMask(GL_TRUE);
 }
 
+void Renderer::Impl::BeginOpaque(const glm::mat4& viewProj, const glm::vec3& eye) {
+    glUseProgram(lit);
+    glVertexAttrib4f(kColorAttribute, 1, 1, 1, 1);
+    glVertexAttrib1f(kEmissionAttribute, 0);
+    glUniformMatrix4fv(litLoc.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+    const glm::vec3 light = glm::normalize(settings.lightDirection);
+    glUniform3fv(litLoc.lightDir, 1, glm::value_ptr(light));
+    glUniform3fv(litLoc.eye, 1, glm::value_ptr(eye));
+    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CW);
+    culling = 0;
+    mirrored = 0;
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+void Renderer::Impl::BeginSeeThrough() {
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+}
+
+void Renderer::Impl::BeginShadows(const glm::mat4& viewProj) {
+    glUseProgram(shadow);
+    glUniformMatrix4fv(shadowViewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+}
+
+void Renderer::Impl::BeginFlat() {
+    // Ribbons, particles and the interface are flat and face the camera either way.
+    glDisable(GL_CULL_FACE);
+    culling = 0;
+}
+
+void Renderer::Impl::BeginUI(int width, int height) {
+    BeginFlat();
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(ui);
+    glUniform2f(uiScreen, static_cast<float>(width), static_cast<float>(height));
+    glUniform1i(uiTexture, 0);
+    glUniform1i(uiText, 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, textures->TextAtlas());
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
+}
+
+void Renderer::Impl::WarmUp() {
+    // Every instance squashed to a point: the draws cover no pixel, yet each state is made.
+    instances.assign(1, MeshInstance{glm::mat4(0.f), glm::mat3(1.f), glm::vec4(0.f), 0, 0});
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(MeshInstance), instances.data(), GL_STREAM_DRAW);
+    MeshModel oneBox;
+    oneBox.parts.push_back({});
+    GpuMesh baked = Upload(BakeModel(oneBox), true);
+    const glm::mat4 none(1.f);
+    BeginOpaque(none, glm::vec3(0.f));
+    for (const GpuMesh* mesh : {&box, &plane, &baked}) {
+        SetFaces(*mesh, false);
+        DrawInstances(*mesh, instanceVbo, 0, 1);
+    }
+    BeginSeeThrough();
+    for (const GpuMesh* mesh : {&box, &baked}) DrawInstances(*mesh, instanceVbo, 0, 1);
+    BeginShadows(none);
+    DrawInstances(plane, instanceVbo, 0, 1);
+    BeginFlat();
+    lines->WarmUp();
+    particles->WarmUp();
+    glDepthMask(GL_TRUE);
+    Release(baked);
+
+    // Besides the atlases, the interface samples pictures of their own: plain and not a power
+    // of two across, and mipmapped.
+    BeginUI(1, 1);
+    const UIVertex corner{{0, 0}, {0, 0}, {0, 0, 0, 0}, 0};
+    const std::vector<UIVertex> point(3, corner);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(point.size() * sizeof(UIVertex)),
+                 point.data(), GL_STREAM_DRAW);
+    const uint8_t pixels[4 * 3 * 2] = {};
+    Texture odd = UploadTexture(pixels, 3, 2);
+    Image square;
+    square.width = square.height = 2;
+    square.rgba.assign(16, 0);
+    Texture mipmapped = UploadMipmappedTexture(square);
+    for (GLuint texture : {textures->SpriteAtlas(), odd.id, mipmapped.id}) {
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+    }
+    glBindVertexArray(0);
+    DeleteTexture(odd);
+    DeleteTexture(mipmapped);
+    glFinish();
+}
+
 void Renderer::Impl::DrawUI(int width, int height) {
     if (!Engine::Exists()) return;
+    // A batch draws from the texture on unit 0 (the sprite atlas, or a picture's own texture)
+    // and the text atlas on unit 1, each vertex saying which: text joins any batch.
     struct Batch {
         GLuint texture;
         size_t first, count;
@@ -516,14 +520,21 @@ void Renderer::Impl::DrawUI(int width, int height) {
     std::vector<UIVertex> vertices;
     std::vector<Batch> batches;
     const ui::Rect whole{0, 0, 1, 1};
-    auto add = [&](GLuint texture, auto&& append) {
+    const GLuint textAtlas = textures->TextAtlas();
+    auto add = [&](const Placement& p, auto&& append) {
         const size_t before = vertices.size();
         append();
         if (vertices.size() == before) return;
-        if (!batches.empty() && batches.back().texture == texture)
+        const bool text = p.id == textAtlas;
+        for (size_t i = before; i < vertices.size(); ++i) {
+            vertices[i].uv = p.Map(vertices[i].uv);
+            vertices[i].page = text ? 1.f : 0.f;
+        }
+        if (!batches.empty() && (text || batches.back().texture == p.id))
             batches.back().count += vertices.size() - before;
         else
-            batches.push_back({texture, before, vertices.size() - before});
+            batches.push_back(
+                {text ? textures->SpriteAtlas() : p.id, before, vertices.size() - before});
     };
     for (const ui::DrawItem& item : ui::CollectDrawList()) {
         const glm::vec4 color = item.graphic->drawColor();
@@ -536,44 +547,36 @@ void Renderer::Impl::DrawUI(int width, int height) {
             const UITextures::TextTexture* rendered =
                 textures->Text(*text, px, static_cast<int>(item.rect.width));
             if (!rendered) {
-                add(textures->White().id, [&] {
+                add(textures->White(), [&] {
                     AppendQuad(vertices, item.rect, whole, color * glm::vec4(1, 1, 1, 0.35f));
                 });
-            } else if (const Texture& t = rendered->texture; t.id) {
+            } else if (const Placement& t = rendered->texture; t.id) {
                 const ui::Rect at = AlignText(item.rect, {t.width, t.height}, text->alignment);
                 // Coloured pixels keep their colours; the text's alpha and the tint still apply.
                 const glm::vec4 drawn =
                     rendered->coloured ? text->tint * glm::vec4(1, 1, 1, text->color.a) : color;
-                add(t.id, [&] { AppendQuad(vertices, at, whole, drawn); });
+                add(t, [&] { AppendQuad(vertices, at, whole, drawn); });
             }
         } else if (auto* image = dynamic_cast<ui::Image*>(item.graphic)) {
-            const Texture& tex =
+            const Placement tex =
                 image->sprite.empty() ? textures->White() : textures->Sprite(image->sprite);
             if (image->type == ui::Image::Type::Sliced) {
                 const SliceShape shape =
                     SliceOf(*image, {static_cast<float>(tex.width), static_cast<float>(tex.height)},
                             ui::ScaleFactorOf(image->gameObject()));
-                add(tex.id, [&] { AppendSliced(vertices, item.rect, shape, color); });
+                add(tex, [&] { AppendSliced(vertices, item.rect, shape, color); });
             } else {
-                add(tex.id, [&] { AppendImage(vertices, item.rect, FillOf(*image), color); });
+                add(tex, [&] { AppendImage(vertices, item.rect, FillOf(*image), color); });
             }
         } else if (auto* raw = dynamic_cast<ui::RawImage*>(item.graphic)) {
-            const GLuint tex = raw->texture ? textures->Raw(raw->texture).id : textures->White().id;
-            add(tex, [&] { AppendQuad(vertices, item.rect, raw->uvRect, color); });
+            add(raw->texture ? textures->Raw(raw->texture) : textures->White(),
+                [&] { AppendQuad(vertices, item.rect, raw->uvRect, color); });
         } else {
-            add(textures->White().id, [&] { AppendQuad(vertices, item.rect, whole, color); });
+            add(textures->White(), [&] { AppendQuad(vertices, item.rect, whole, color); });
         }
     }
     if (vertices.empty()) return;
-    glDisable(GL_DEPTH_TEST);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(ui);
-    glUniform2f(uiScreen, static_cast<float>(width), static_cast<float>(height));
-    glUniform1i(uiTexture, 0);
-    glActiveTexture(GL_TEXTURE0);
-    glBindVertexArray(uiVao);
-    glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
+    BeginUI(width, height);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(UIVertex)),
                  vertices.data(), GL_STREAM_DRAW);
     for (const Batch& b : batches) {

@@ -14,6 +14,7 @@ struct UIVertex {
     glm::vec2 position;  // screen pixels
     glm::vec2 uv;        // texture fractions, v up from the bottom of the image
     glm::vec4 color;
+    float page = 0;  // which texture: 0 the batch's own, 1 the text atlas
 };
 
 // Appends the triangles of a rectangle showing the part `uv` of a texture (or a plain colour).

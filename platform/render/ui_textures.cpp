@@ -14,20 +14,24 @@
 
 namespace engine::render {
 
-UITextures::UITextures() {
-    const uint8_t white[4] = {255, 255, 255, 255};
-    white_ = UploadTexture(white, 1, 1);
+UITextures::UITextures()
+    : spriteAtlas_(std::make_unique<UIAtlas>(1024, 1024, true)),
+      textAtlas_(std::make_unique<UIAtlas>(2048, 1024, false)) {
+    const std::vector<uint8_t> white(8 * 8 * 4, 255);
+    // Every plain quad samples inside this square, away from its edge.
+    white_ = spriteAtlas_->Place(white.data(), 8, 8).value_or(Placement{});
+    white_.uvOffset += white_.uvScale * 0.25f;
+    white_.uvScale *= 0.5f;
     placeholder_ = UploadTexture(PlaceholderImage());
     ttfStarted_ = TTF_WasInit() > 0 || TTF_Init() == 0;
     if (!ttfStarted_) Log::Warning(std::string("Text cannot be drawn: ") + TTF_GetError());
 }
 
 UITextures::~UITextures() {
-    DeleteTexture(white_);
     DeleteTexture(placeholder_);
-    for (auto& [_, t] : sprites_) DeleteTexture(t);
+    for (auto& [_, e] : sprites_) DeleteTexture(e.own);
     for (auto& [_, e] : raw_) DeleteTexture(e.texture);
-    for (auto& [_, e] : texts_) DeleteTexture(e.text.texture);
+    for (auto& [_, e] : texts_) DeleteTexture(e.own);
     for (auto& [_, f] : fonts_)
         if (f) TTF_CloseFont(f);
     if (ttfStarted_) TTF_Quit();
@@ -37,76 +41,37 @@ void UITextures::WarnOnce(const std::string& key, const std::string& message) {
     if (warned_.insert(key).second) Log::Warning(message);
 }
 
-namespace {
-
-// The half-size level below `from`: each pixel the mean of up to four, as glGenerateMipmap's box
-// filter makes it (an odd row or column is folded into its neighbour's mean).
-Image HalfSize(const Image& from) {
-    Image to;
-    to.width = std::max(1, from.width / 2);
-    to.height = std::max(1, from.height / 2);
-    to.rgba.resize(static_cast<size_t>(to.width) * static_cast<size_t>(to.height) * 4);
-    for (int y = 0; y < to.height; ++y) {
-        const int y0 = std::min(y * 2, from.height - 1), y1 = std::min(y * 2 + 1, from.height - 1);
-        for (int x = 0; x < to.width; ++x) {
-            const int x0 = std::min(x * 2, from.width - 1),
-                      x1 = std::min(x * 2 + 1, from.width - 1);
-            const uint8_t* p[4] = {&from.rgba[(static_cast<size_t>(y0) * from.width + x0) * 4],
-                                   &from.rgba[(static_cast<size_t>(y0) * from.width + x1) * 4],
-                                   &from.rgba[(static_cast<size_t>(y1) * from.width + x0) * 4],
-                                   &from.rgba[(static_cast<size_t>(y1) * from.width + x1) * 4]};
-            uint8_t* out = &to.rgba[(static_cast<size_t>(y) * to.width + x) * 4];
-            for (int c = 0; c < 4; ++c)
-                out[c] = static_cast<uint8_t>((p[0][c] + p[1][c] + p[2][c] + p[3][c] + 2) / 4);
-        }
-    }
-    return to;
-}
-
-}  // namespace
-
-// Made here rather than by glGenerateMipmap: a software renderer (llvmpipe) compiles a shader for
-// that on first use and again for each new kind of texture size, some 50 ms in the frame that
-// first draws such a sprite; a sprite's few small levels cost microseconds to make.
-void UITextures::UploadSmallerLevels(const Texture& texture, const Image& image) {
-    glBindTexture(GL_TEXTURE_2D, texture.id);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    Image level = HalfSize(image);
-    for (int n = 1;; ++n) {
-        glTexImage2D(GL_TEXTURE_2D, n, GL_RGBA8, level.width, level.height, 0, GL_RGBA,
-                     GL_UNSIGNED_BYTE, level.rgba.data());
-        if (level.width == 1 && level.height == 1) break;
-        level = HalfSize(level);
-    }
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-}
-
-const Texture& UITextures::Sprite(const std::string& path) {
+Placement UITextures::Sprite(const std::string& path) {
     if (auto it = sprites_.find(path); it != sprites_.end())
-        return it->second.id ? it->second : placeholder_;
+        return it->second.place.id ? it->second.place : Placeholder();
     std::string error;
     auto asset = Resources::LoadImage(path, &error);
-    Texture t;
+    SpriteEntry entry;
     if (asset && asset->image.width > 0) {
-        t = UploadTexture(asset->image);
         // Sprites are made larger than they are usually shown (icons, sliced corners drawn at
         // half size); mipmaps keep them smooth when drawn smaller.
-        UploadSmallerLevels(t, asset->image);
+        const Image& image = asset->image;
+        if (auto placed = spriteAtlas_->Place(image.rgba.data(), image.width, image.height)) {
+            entry.place = *placed;
+        } else {
+            entry.own = UploadMipmappedTexture(image);
+            entry.place = Whole(entry.own);
+        }
     } else {
         WarnOnce("sprite:" + path,
                  "Image '" + path + "' cannot be shown" +
                      (error.empty() ? std::string(": no such image") : ": " + error) +
                      "; drawing a placeholder.");
     }
-    auto& slot = sprites_[path] = t;
-    return slot.id ? slot : placeholder_;
+    const SpriteEntry& slot = sprites_[path] = entry;
+    return slot.place.id ? slot.place : Placeholder();
 }
 
-const Texture& UITextures::Raw(const std::shared_ptr<const Image>& image) {
+Placement UITextures::Raw(const std::shared_ptr<const Image>& image) {
     if (!image || image->width <= 0 || image->height <= 0 ||
         image->rgba.size() <
             static_cast<size_t>(image->width) * static_cast<size_t>(image->height) * 4)
-        return placeholder_;
+        return Placeholder();
     auto it = raw_.find(image.get());
     // The same address may come back for new pixels once the old image is gone.
     if (it != raw_.end() && it->second.image.lock() != image) {
@@ -125,7 +90,7 @@ const Texture& UITextures::Raw(const std::shared_ptr<const Image>& image) {
             raw_.emplace(image.get(), RawEntry{image, UploadTexture(*image), image->revision, true})
                 .first;
     it->second.used = true;
-    return it->second.texture;
+    return Whole(it->second.texture);
 }
 
 TTF_Font* UITextures::Font(const std::string& path, int pixelSize, bool embolden) {
@@ -194,8 +159,9 @@ void Composite(std::vector<uint8_t>& dst, int dstW, int dstH, const std::vector<
 
 }  // namespace
 
-Texture UITextures::RenderRuns(TTF_Font* font, const std::vector<ui::TextRun>& runs, ui::Color base,
-                               int align, int wrapWidth) {
+std::vector<uint8_t> UITextures::RenderRuns(TTF_Font* font, const std::vector<ui::TextRun>& runs,
+                                            ui::Color base, int align, int wrapWidth, int* outW,
+                                            int* outH) {
     const auto measure = [font](std::string_view piece) {
         int w = 0, h = 0;
         if (piece.empty() || TTF_SizeUTF8(font, std::string(piece).c_str(), &w, &h) != 0) return 0;
@@ -225,7 +191,19 @@ Texture UITextures::RenderRuns(TTF_Font* font, const std::vector<ui::TextRun>& r
                       static_cast<int>(l) * lineSkip);
         }
     }
-    return UploadTexture(pixels.data(), width, height);
+    *outW = width;
+    *outH = height;
+    return pixels;
+}
+
+Placement UITextures::PlaceText(const std::vector<uint8_t>& pixels, int width, int height,
+                                Texture* own) {
+    if (auto placed = textAtlas_->Place(pixels.data(), width, height)) return *placed;
+    // No room (or too large): a texture of its own for now; a full atlas is packed afresh once
+    // the frame is drawn.
+    repackTexts_ = true;
+    *own = UploadTexture(pixels.data(), width, height);
+    return Whole(*own);
 }
 
 const UITextures::TextTexture* UITextures::Text(const ui::Text& text, int pixelSize,
@@ -261,9 +239,11 @@ const UITextures::TextTexture* UITextures::Text(const ui::Text& text, int pixelS
     }
     TTF_Font* font = Font(fontPath, pixelSize, embolden);
     if (!font) return nullptr;
-    Texture t;
+    TextEntry entry;
+    entry.text.coloured = coloured;
     if (coloured) {
-        t = RenderRuns(font, runs, text.color, align, wrapWidth);
+        entry.pixels =
+            RenderRuns(font, runs, text.color, align, wrapWidth, &entry.width, &entry.height);
     } else if (!shown.empty()) {
         TTF_SetFontWrappedAlign(font, align == 0   ? TTF_WRAPPED_ALIGN_LEFT
                                       : align == 1 ? TTF_WRAPPED_ALIGN_CENTER
@@ -271,25 +251,36 @@ const UITextures::TextTexture* UITextures::Text(const ui::Text& text, int pixelS
         if (SDL_Surface* s =
                 TTF_RenderUTF8_Blended_Wrapped(font, shown.c_str(), {255, 255, 255, 255},
                                                static_cast<Uint32>(std::max(wrapWidth, 0)))) {
-            int w = 0, h = 0;
-            const std::vector<uint8_t> pixels = TightRgba(s, &w, &h);
-            if (w > 0 && h > 0) t = UploadTexture(pixels.data(), w, h);
+            entry.pixels = TightRgba(s, &entry.width, &entry.height);
             SDL_FreeSurface(s);
         }
     }
-    auto& entry = texts_[key] = TextEntry{{t, coloured}, true};
-    return &entry.text;
+    if (entry.width > 0 && entry.height > 0)
+        entry.text.texture = PlaceText(entry.pixels, entry.width, entry.height, &entry.own);
+    return &(texts_[key] = std::move(entry)).text;
 }
 
 void UITextures::EndFrame() {
     for (auto it = texts_.begin(); it != texts_.end();) {
         if (!it->second.used) {
-            DeleteTexture(it->second.text.texture);
+            DeleteTexture(it->second.own);
             it = texts_.erase(it);
         } else {
             it->second.used = false;
             ++it;
         }
+    }
+    if (repackTexts_) {
+        // The texts still shown, packed from scratch; the rest of the atlas was free space.
+        repackTexts_ = false;
+        textAtlas_->Clear();
+        for (auto& [_, e] : texts_) {
+            if (e.width <= 0 || e.height <= 0) continue;
+            DeleteTexture(e.own);
+            e.text.texture = PlaceText(e.pixels, e.width, e.height, &e.own);
+        }
+        // What still does not fit keeps a texture of its own: packing again would not help.
+        repackTexts_ = false;
     }
     for (auto it = raw_.begin(); it != raw_.end();) {
         if (!it->second.used) {

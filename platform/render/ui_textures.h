@@ -11,6 +11,7 @@
 
 #include "platform/core/image.h"
 #include "platform/render/gl_util.h"
+#include "platform/render/ui_atlas.h"
 #include "platform/ui/graphics.h"
 #include "platform/ui/rich_text.h"
 
@@ -29,12 +30,17 @@ class UITextures {
     UITextures(const UITextures&) = delete;
     UITextures& operator=(const UITextures&) = delete;
 
-    const Texture& White() const { return white_; }
-    const Texture& Placeholder() const { return placeholder_; }
-    const Texture& Sprite(const std::string& path);
-    const Texture& Raw(const std::shared_ptr<const Image>& image);
+    // Sprites, plain white and text come from two atlases (small ones; a large picture has a
+    // texture of its own): the sprites' (mipmapped) and the text's (plain), so that a whole
+    // interface draws from two textures.
+    const Placement& White() const { return white_; }
+    Placement Placeholder() const { return Whole(placeholder_); }
+    Placement Sprite(const std::string& path);
+    Placement Raw(const std::shared_ptr<const Image>& image);
+    GLuint SpriteAtlas() const { return spriteAtlas_->id(); }
+    GLuint TextAtlas() const { return textAtlas_->id(); }
     struct TextTexture {
-        Texture texture;
+        Placement texture;
         // The colours are in the pixels (a text with colour markup): drawn with the text's
         // alpha and the selectable's tint only, not its colour.
         bool coloured = false;
@@ -43,20 +49,31 @@ class UITextures {
     // text's colour when drawn, or in their colours when the text has colour markup; nullptr
     // when its font cannot be opened.
     const TextTexture* Text(const ui::Text& text, int pixelSize, int wrapWidth);
-    // Frees text and raw-image textures that were not used since the last call.
+    // Frees text and raw-image textures that were not used since the last call; when the text
+    // atlas ran out of room, packs the texts still shown into it afresh.
     void EndFrame();
 
   private:
     TTF_Font* Font(const std::string& path, int pixelSize, bool embolden);
     // Lays out and draws runs of several colours (SDL_ttf draws one colour per call).
-    Texture RenderRuns(TTF_Font* font, const std::vector<ui::TextRun>& runs, ui::Color base,
-                       int align, int wrapWidth);
+    std::vector<uint8_t> RenderRuns(TTF_Font* font, const std::vector<ui::TextRun>& runs,
+                                    ui::Color base, int align, int wrapWidth, int* width,
+                                    int* height);
     void WarnOnce(const std::string& key, const std::string& message);
-    // Gives a sprite's texture its chain of half-size levels, down to one pixel.
-    static void UploadSmallerLevels(const Texture& texture, const Image& image);
+    static Placement Whole(const Texture& t) { return {t.id, t.width, t.height}; }
+    // A text's pixels placed in the text atlas, or in a texture of their own when they do not
+    // fit (the atlas is then packed afresh at the end of the frame).
+    Placement PlaceText(const std::vector<uint8_t>& pixels, int width, int height, Texture* own);
 
-    Texture white_, placeholder_;
-    std::map<std::string, Texture> sprites_;
+    std::unique_ptr<UIAtlas> spriteAtlas_, textAtlas_;
+    bool repackTexts_ = false;
+    Texture placeholder_;
+    Placement white_;
+    struct SpriteEntry {
+        Placement place;
+        Texture own;  // when too large for the atlas
+    };
+    std::map<std::string, SpriteEntry> sprites_;
     struct RawEntry {
         std::weak_ptr<const Image> image;
         Texture texture;
@@ -66,6 +83,9 @@ class UITextures {
     std::map<const Image*, RawEntry> raw_;
     struct TextEntry {
         TextTexture text;
+        std::vector<uint8_t> pixels;  // kept to pack the atlas afresh
+        int width = 0, height = 0;
+        Texture own;  // when not in the atlas
         bool used = true;
     };
     // Font, pixel size, wrap width, alignment, emboldened, base colour of coloured text (0

@@ -104,6 +104,24 @@ TEST(AdsDebugReportTest, EveryReportHasTheSameRows) {
         EXPECT_EQ(a[i].section, b[i].section);
     }
     EXPECT_EQ(b[7].detail, "last error: No fill") << b[7].label;
+
+    // The house page likewise, its format rows where the panel looks for them.
+    full.houseController = full.houseAds = true;
+    full.houseProjects = 4;
+    for (auto& f : full.house) f.enabled = f.ready = true;
+    full.house[2].views = 2;
+    const auto c = screens::HouseAdRows(bare);
+    const auto d = screens::HouseAdRows(full);
+    ASSERT_EQ(c.size(), d.size());
+    for (size_t i = 0; i < c.size(); ++i) {
+        EXPECT_EQ(c[i].label, d[i].label);
+        EXPECT_EQ(c[i].section, d[i].section);
+    }
+    ASSERT_EQ(d.size(), screens::kHouseInfoRows + screens::kHouseAdFormats.size());
+    for (size_t f = 0; f < screens::kHouseAdFormats.size(); ++f)
+        EXPECT_EQ(d[screens::kHouseInfoRows + f].label,
+                  screens::HouseAdName(screens::kHouseAdFormats[f]));
+    EXPECT_EQ(d[screens::kHouseInfoRows + 2].value, "showing 2 views, next ready");
 }
 
 constexpr const char* kGoogleKey = "dev-google-iskey-1001";
@@ -135,26 +153,9 @@ class AdsDebuggerTest : public WithServer, public testing_support::KitTest {
         engine().LoadSceneNow("SplashScreen");
         return *debugger;
     }
-    // Steps until `done` holds, at most `seconds` of real time.
-    bool StepUntil(const std::function<bool()>& done, double seconds = 5) {
-        for (double t = 0; t < seconds; t += kFrame) {
-            if (done()) return true;
-            Step();
-        }
-        return done();
-    }
     static bool Shows(const AdsDebugger& d, const std::string& line) {
         const auto& lines = d.Lines();
         return std::find(lines.begin(), lines.end(), line) != lines.end();
-    }
-    void Tap(const std::string& name) {
-        engine::GameObject* o = engine::GameObject::Find(name);
-        ASSERT_NE(o, nullptr) << name << " is not on screen";
-        const glm::vec2 at = engine::ui::ScreenRectOf(o).center();
-        engine::Input::FeedPointer({engine::PointerEventType::Down, at});
-        Step();
-        engine::Input::FeedPointer({engine::PointerEventType::Up, at});
-        Step();
     }
     services::SimulatedAdSdk& Sdk() {
         return dynamic_cast<services::SimulatedAdSdk&>(engine::GetService<services::AdSdk>());

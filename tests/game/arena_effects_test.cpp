@@ -90,11 +90,7 @@ TEST_P(OutcomeSoundTest, HitsWinsAndLossesAreHeard) {
     AudioSource* source = sfx->SFXAudioSource.Get();
     if (c.enemyShootsTheLastMember) {
         GameObject* member = Children("PlayerTeam").front();
-        EnemyBullet* eb = TheEnemyBullet();
-        eb->gameObject()->SetActive(true);
-        Step();
-        eb->transform()->SetPosition(member->transform()->position() + glm::vec3(0, 0.8f, 1.5f));
-        ai->enemyBullet->SetVelocity({0, 0, -30});
+        EnemyShotAt(member);
         ASSERT_TRUE(StepUntil([&] { return level->gameIsLoose; }, 2));
     } else {
         GameObject* enemy = Children("EnemyTeam").front();

@@ -86,4 +86,20 @@ TEST_F(FigureGunTest, ShotsLeaveFromTheEndOfTheGun) {
     }
 }
 
+// Figures that look alike share one model (the renderer then draws them together); a different
+// colour or character is a model of its own, and a model nobody shows any more is let go.
+TEST(FigureModelsTest, FiguresThatLookAlikeShareOneModel) {
+    const glm::vec3 red(0.9f, 0.2f, 0.2f), blue(0.2f, 0.3f, 0.9f);
+    auto soldier = figures::EnemySoldier(red);
+    EXPECT_EQ(figures::EnemySoldier(red), soldier);
+    EXPECT_NE(figures::EnemySoldier(blue), soldier);
+    EXPECT_NE(figures::EnemyLeader(red), soldier);
+    EXPECT_EQ(figures::TeamMember(1, blue), figures::TeamMember(1, blue));
+    EXPECT_NE(figures::TeamMember(1, blue), figures::TeamMember(2, blue));
+    EXPECT_NE(figures::TeamMember(1, blue), figures::PlayerCharacter(1, blue));
+    std::weak_ptr<const engine::MeshModel> gone = soldier;
+    soldier.reset();
+    EXPECT_TRUE(gone.expired());
+}
+
 }  // namespace

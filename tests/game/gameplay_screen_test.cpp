@@ -11,6 +11,7 @@
 #include "gameplay/touch_controller.h"
 #include "kit/gameplay/lumo_gameplay.h"
 #include "kit/scenes/lumo_interface_controller.h"
+#include "level_outcomes.h"
 #include "mediation/mediation_fixture.h"
 #include "platform/physics/collider.h"
 #include "platform/render/camera.h"
@@ -53,26 +54,7 @@ class GamePlayScreenTest : public testing_support::MediationTest {
     }
     static bool OnScreen(const std::string& name) { return GameObject::Find(name) != nullptr; }
 
-    // A quick tap in the middle of the named object, as the pointer gives it.
-    void Tap(const std::string& name) {
-        GameObject* o = GameObject::Find(name);
-        ASSERT_NE(o, nullptr) << name << " is not on screen";
-        const glm::vec2 at = ui::ScreenRectOf(o).center();
-        Input::FeedPointer({PointerEventType::Down, at});
-        Step();
-        Input::FeedPointer({PointerEventType::Up, at});
-        Step();
-    }
-    // Every team member hit, as the bullets take them out.
-    void KnockOutTheTeam() {
-        AppController* level = Level();
-        for (GameObject* member : Team()) {
-            if (!member->activeSelf()) continue;
-            member->SetActive(false);
-            level->PlayerTeamSize -= 1;
-            level->checkGameStatus();
-        }
-    }
+    static void KnockOutTheTeam() { game_testing::KnockOutTheTeam(*Level()); }
 
     // Where a world box lands on the 540 x 960 screen, in pixels from the bottom left.
     static ui::Rect OnTheScreen(const glm::vec3& lo, const glm::vec3& hi) {
@@ -177,12 +159,7 @@ TEST_F(GamePlayScreenTest, AVideoClosedEarlyLeavesTheLossAndItsWaysOut) {
 // and the level controller's coins are saved, and Next leaves for the main menu.
 TEST_F(GamePlayScreenTest, AWonLevelShowsItsRewardAndLeavesThroughNext) {
     OpenLevel();
-    AppController* level = Level();
-    for (Transform* t : level->EnemyTeamParent->transform()->children()) {
-        t->gameObject()->SetActive(false);
-        level->EnemyTeamSize -= 1;
-    }
-    level->MoveTeam();
+    game_testing::ClearTheEnemies(*Level());
     for (int i = 0; i < 30 * 60 && !OnScreen("GameWinDialogue"); ++i) Step();
     ASSERT_TRUE(OnScreen("GameWinDialogue"));
     EXPECT_TRUE(OnScreen("SubLevelWinTitle"));

@@ -7,13 +7,16 @@
 
 #include "game/scenes.h"
 #include "gameplay/app_controller.h"
+#include "level_outcomes.h"
 #include "mediation/mediation_fixture.h"
 #include "platform/core/image.h"
 #include "platform/render/window.h"
 #include "platform/ui/input.h"
 #include "platform/ui/ui_rect.h"
+#include "support/window_pixels.h"
 
 using namespace engine;
+using namespace testing_support;
 
 namespace {
 
@@ -37,41 +40,13 @@ class GamePlayWindowTest : public testing_support::MediationTest {
     }
     static AppController* Level() { return FindObjectOfType<AppController>(); }
 
-    Image Frame(const std::string& png) {
-        window->PumpEvents();
-        window->Render();
-        Image img = window->ReadPixels();
-        WritePng(std::string(RICOCHET_BINARY_DIR) + "/" + png, img);
-        return img;
-    }
-    // A pixel by bottom-left coordinates, as the UI places things.
-    static glm::ivec3 Pixel(const Image& img, glm::vec2 at) {
-        const int x = static_cast<int>(at.x), y = static_cast<int>(at.y);
-        const uint8_t* p = &img.rgba[static_cast<size_t>((img.height - 1 - y) * img.width + x) * 4];
-        return {p[0], p[1], p[2]};
-    }
+    Image Frame(const std::string& png) { return DrawFrame(*window, png); }
     static ui::Rect RectOf(const char* name) {
         GameObject* o = GameObject::Find(name);
         EXPECT_NE(o, nullptr) << name << " is not on screen";
         return o ? ui::ScreenRectOf(o) : ui::Rect{};
     }
-    // Pixels across the middle of a rectangle that pass `test`: drawn strokes of a colour.
-    template <class Test>
-    static int Across(const Image& img, const ui::Rect& r, Test test) {
-        int n = 0;
-        for (float x = r.xMin() + 1; x < r.xMax() - 1; x += 1)
-            n += test(Pixel(img, {x, r.center().y}));
-        return n;
-    }
-    void Tap(const char* name) {
-        const glm::vec2 at = RectOf(name).center();
-        Input::FeedPointer({PointerEventType::Down, at});
-        Step();
-        Input::FeedPointer({PointerEventType::Up, at});
-        Step();
-    }
 
-    static bool White(glm::ivec3 p) { return std::min({p.r, p.g, p.b}) > 200; }
     static bool Green(glm::ivec3 p) { return p.g > p.r + 60 && p.g > p.b + 40; }
     static bool Gold(glm::ivec3 p) { return p.r > 200 && p.g > 150 && p.b < 110; }
     static bool Violet(glm::ivec3 p) { return p.b > p.g + 60 && p.r > p.g + 20; }
@@ -83,43 +58,36 @@ TEST_F(GamePlayWindowTest, TheCountDownAndThePauseDialogAreDrawn) {
     OpenLevel();
     StepSeconds(0.5);
     const Image countdown = Frame("gameplay_countdown.png");
-    EXPECT_GT(Across(countdown, RectOf("StartCounterText"), White), 8) << "the figure 3";
+    EXPECT_GT(CountAlong(countdown, RectOf("StartCounterText"), LighterThan(200), 1), 8)
+        << "the figure 3";
 
     Tap("PauseButton");
     const Image paused = Frame("gameplay_pause.png");
     const ui::Rect resume = RectOf("ResumeButton");
-    EXPECT_TRUE(Green(Pixel(paused, {resume.xMin() + 20, resume.center().y})));
-    EXPECT_GT(Across(paused, RectOf("ResumeButton"), White), 20) << "its label";
+    EXPECT_TRUE(Green(PixelAt(paused, {resume.xMin() + 20, resume.center().y})));
+    EXPECT_GT(CountAlong(paused, RectOf("ResumeButton"), LighterThan(200), 1), 20) << "its label";
 }
 
 TEST_F(GamePlayWindowTest, TheResultDialogsShowTheRewardAndTheReviveOffer) {
     OpenLevel();
-    AppController* level = Level();
-    for (Transform* t : level->EnemyTeamParent->transform()->children()) {
-        t->gameObject()->SetActive(false);
-        level->EnemyTeamSize -= 1;
-    }
-    level->MoveTeam();
+    game_testing::ClearTheEnemies(*Level());
     for (int i = 0; i < 30 * 60 && !GameObject::Find("GameWinDialogue"); ++i) Step();
     Step(20);  // the coins settle
     const Image win = Frame("gameplay_win.png");
     const ui::Rect next = RectOf("NextButton");
-    EXPECT_TRUE(Green(Pixel(win, {next.xMin() + 20, next.center().y})));
-    EXPECT_GT(Across(win, RectOf("RewardText"), Gold), 8) << "the reward's figure";
+    EXPECT_TRUE(Green(PixelAt(win, {next.xMin() + 20, next.center().y})));
+    EXPECT_GT(CountAlong(win, RectOf("RewardText"), Gold, 1), 8) << "the reward's figure";
 
     OpenLevel();
-    level = Level();
-    for (Transform* t : level->PlayerTeam->transform()->children()) {
-        t->gameObject()->SetActive(false);
-        level->PlayerTeamSize -= 1;
-        level->checkGameStatus();
-    }
+    game_testing::KnockOutTheTeam(*Level());
     StepSeconds(1.6);
     const Image loss = Frame("gameplay_loss.png");
     const ui::Rect revive = RectOf("ReviveButton");
-    EXPECT_TRUE(Violet(Pixel(loss, {revive.xMax() - 14, revive.center().y})));
-    EXPECT_GT(Across(loss, RectOf("RewardText"), Gold), 8);
-    EXPECT_GT(Across(loss, RectOf("NoThanksButton"), [](glm::ivec3 p) { return p.r > 90; }), 8)
+    EXPECT_TRUE(Violet(PixelAt(loss, {revive.xMax() - 14, revive.center().y})));
+    EXPECT_GT(CountAlong(loss, RectOf("RewardText"), Gold, 1), 8);
+    EXPECT_GT(CountAlong(
+                  loss, RectOf("NoThanksButton"), [](glm::ivec3 p) { return p.r > 90; }, 1),
+              8)
         << "its label";
 }
 

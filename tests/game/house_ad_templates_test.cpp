@@ -28,6 +28,7 @@
 #include "platform/ui/ui_factory.h"
 #include "platform/ui/ui_rect.h"
 #include "support/kit_fixture.h"
+#include "support/window_pixels.h"
 
 using namespace engine;
 using Quillmark::OrvoAds::OrvoAdData;
@@ -225,21 +226,16 @@ class HouseAdWindowTest : public testing_support::KitTest,
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         Step(40);
-        window->PumpEvents();
-        window->Render();
-        Image img = window->ReadPixels();
-        WritePng(std::string(RICOCHET_BINARY_DIR) + "/" + png, img);
-        return img;
+        return testing_support::DrawFrame(*window, png);
     }
     // Pixels of the frame inside a widget that differ from the main menu's backdrop.
     static double Covered(const Image& img, const ui::Rect& r) {
         long n = 0, total = 0;
         for (int y = int(r.yMin()) + 2; y < int(r.yMax()) - 2; y += 3)
             for (int x = int(r.xMin()) + 2; x < int(r.xMax()) - 2; x += 3) {
-                const uint8_t* p =
-                    &img.rgba[static_cast<size_t>((img.height - 1 - y) * img.width + x) * 4];
+                const glm::ivec3 p = testing_support::PixelAt(img, x, y);
                 ++total;
-                n += std::abs(p[0] - 18) + std::abs(p[1] - 20) + std::abs(p[2] - 31) > 24;
+                n += std::abs(p.r - 18) + std::abs(p.g - 20) + std::abs(p.b - 31) > 24;
             }
         return total ? double(n) / total : 0;
     }

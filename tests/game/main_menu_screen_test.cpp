@@ -3,6 +3,7 @@
 // keeps every button on screen, apart and clear of the banner in either orientation.
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "game/scenes.h"
@@ -56,15 +57,7 @@ class MainMenuScreenTest : public testing_support::KitTest {
         // The menu's ads start the privacy check; nothing listens there, so it ends offline.
         ServerSettings::UseServer("http://127.0.0.1:1");
         LumoSettings::Instance().SocialMedia_Youtube = kYoutube;
-        auto& services = engine().services();
-        alerts = &services.Provide<services::AlertDialogs>(
-            std::make_unique<testing_support::RecordingAlerts>());
-        urls = &services.Provide<services::UrlOpener>(
-            std::make_unique<testing_support::RecordingUrlOpener>());
-        shares = &services.Provide<services::ShareSheet>(
-            std::make_unique<testing_support::RecordingShareSheet>());
-        reviews = &services.Provide<services::ReviewPrompt>(
-            std::make_unique<testing_support::RecordingReviewPrompt>());
+        std::tie(alerts, urls, shares, reviews) = testing_support::ProvideMenuServices(engine());
     }
     void NewRun() {
         ResetRun();
@@ -93,11 +86,6 @@ class MainMenuScreenTest : public testing_support::KitTest {
         engine::Input::FeedPointer({engine::PointerEventType::Up, at});
         Step();
     }
-    void Tap(const std::string& name) {
-        const glm::vec2 at = Middle(name);
-        Press(at);
-        Release(at);
-    }
     // Drags the slider's knob to `fraction` of its track.
     void Drag(const std::string& slider, float fraction) {
         GameObject* o = GameObject::Find(slider);
@@ -109,22 +97,12 @@ class MainMenuScreenTest : public testing_support::KitTest {
         Step();
         Release(to);
     }
-    static std::string Shown() {
-        auto& ui = *Lumo_InterfaceController::Instance;
-        std::string s;
-        if (ui.MainMenu->activeSelf()) s += "M";
-        if (ui.PlayerSelection->activeSelf()) s += "P";
-        if (ui.GamePlay->activeSelf()) s += "G";
-        return s;
-    }
     float Mixer(const char* parameter) const {
         float value = -1;
         EXPECT_TRUE(sound->SoundMixer->GetFloat(parameter, value));
         return value;
     }
-    float Saved(const char* field) const {
-        return (*data::Parse(ReadText(SavePath()), nullptr))[field].get<float>();
-    }
+    float Saved(const char* field) const { return SaveFile()[field].get<float>(); }
 
     testing_support::RecordingAlerts* alerts = nullptr;
     testing_support::RecordingUrlOpener* urls = nullptr;
@@ -147,8 +125,8 @@ TEST_F(MainMenuScreenTest, EveryButtonReachesItsOperation) {
         std::function<void()> before = {};
     };
     const Case cases[] = {
-        {"PlayButton", [] { return Shown() == "G"; }},
-        {"PlayersButton", [] { return Shown() == "P"; }},
+        {"PlayButton", [] { return ScreensShown() == "G"; }},
+        {"PlayersButton", [] { return ScreensShown() == "P"; }},
         {"ShareButton", [this] { return shares->shared.size() == 1; }},
         {"RateButton", [this] { return reviews->requests == 1; }},
         {"MoreGamesButton", opened(s.MoreGames_Google)},

@@ -28,49 +28,32 @@ class MainSceneTest : public testing_support::KitTest {
         EXPECT_TRUE(RegisterScenes(&error)) << error;
     }
     static Lumo_InterfaceController& UI() { return *Lumo_InterfaceController::Instance; }
-    static std::string Shown() {
-        std::string s;
-        if (UI().MainMenu->activeSelf()) s += "M";
-        if (UI().PlayerSelection->activeSelf()) s += "P";
-        if (UI().GamePlay->activeSelf()) s += "G";
-        return s;
-    }
-    // A quick tap in the middle of the named button, as the pointer gives it.
-    void Tap(const std::string& button) {
-        engine::GameObject* o = engine::GameObject::Find(button);
-        ASSERT_NE(o, nullptr) << button << " is not on screen";
-        const glm::vec2 at = engine::ui::ScreenRectOf(o).center();
-        engine::Input::FeedPointer({engine::PointerEventType::Down, at});
-        Step();
-        engine::Input::FeedPointer({engine::PointerEventType::Up, at});
-        Step();
-    }
     static AppController* Level() { return engine::FindObjectOfType<AppController>(); }
 };
 
 TEST_F(MainSceneTest, TheMenuLeadsToTheLevelAndToPlayerSelectionAndBack) {
     engine().LoadSceneNow("GamePlay");
     Step(2);
-    EXPECT_EQ(Shown(), "M");
+    EXPECT_EQ(ScreensShown(), "M");
     EXPECT_EQ(Level(), nullptr) << "no level runs behind the menu";
 
     Tap("PlayersButton");
     StepSeconds(kFade);
-    EXPECT_EQ(Shown(), "P");
+    EXPECT_EQ(ScreensShown(), "P");
     Tap("BackButton");
     StepSeconds(kFade);
-    EXPECT_EQ(Shown(), "M");
+    EXPECT_EQ(ScreensShown(), "M");
     Tap("PlayersButton");
     StepSeconds(kFade);
     Tap("CloseButton");
     StepSeconds(kFade);
-    EXPECT_EQ(Shown(), "M");
+    EXPECT_EQ(ScreensShown(), "M");
 
     Tap("PlayButton");
     StepSeconds(screens::kFadeOutSeconds / 2);
-    EXPECT_EQ(Shown(), "M") << "the screens change under the cover";
+    EXPECT_EQ(ScreensShown(), "M") << "the screens change under the cover";
     StepSeconds(kFade);
-    EXPECT_EQ(Shown(), "G");
+    EXPECT_EQ(ScreensShown(), "G");
     ASSERT_NE(Level(), nullptr);
     auto* touch = engine::GameObject::Find("TouchControl")->GetComponent<TouchController>();
     EXPECT_NE(touch->player.Get(), nullptr) << "the selected character is in play";
@@ -82,14 +65,14 @@ TEST_F(MainSceneTest, AReloadForTheGameOpensTheLevelAndHomeReturnsToTheMenu) {
     GameManager::Instance().ReloadGame = true;
     engine().LoadSceneNow("GamePlay");
     Step(2);
-    EXPECT_EQ(Shown(), "G");
+    EXPECT_EQ(ScreensShown(), "G");
     EXPECT_FALSE(GameManager::Instance().ReloadGame);
     ASSERT_NE(Level(), nullptr);
     const uint64_t level = Level()->InstanceId();
     Tap("PauseButton");
     Tap("PauseMenuButton");
     StepSeconds(kFade);
-    EXPECT_EQ(Shown(), "M");
+    EXPECT_EQ(ScreensShown(), "M");
     EXPECT_EQ(Level(), nullptr);
     AppController* rebuilt = engine::FindObjectOfType<AppController>(true);
     ASSERT_NE(rebuilt, nullptr);
@@ -106,7 +89,7 @@ TEST_F(MainSceneTest, TheSplashFadesIntoTheMainMenu) {
               "Fader (Portrait)");
     StepSeconds(3 + kFade + 0.1);
     EXPECT_EQ(engine().GetActiveScene().name, "GamePlay");
-    EXPECT_EQ(Shown(), "M");
+    EXPECT_EQ(ScreensShown(), "M");
 }
 
 // The cover lies over everything, an alert included.

@@ -33,6 +33,14 @@ class ArenaTest : public testing_support::KitTest {
     }
     Bullet* PlayerBullet() const { return player->Bullet->GetComponent<Bullet>(); }
     EnemyBullet* TheEnemyBullet() const { return ai->enemyBullet->GetComponent<EnemyBullet>(); }
+    // The enemy's bullet fired from just in front of `member`, straight at it.
+    void EnemyShotAt(engine::GameObject* member) {
+        EnemyBullet* eb = TheEnemyBullet();
+        eb->gameObject()->SetActive(true);
+        Step();
+        eb->transform()->SetPosition(member->transform()->position() + glm::vec3(0, 0.8f, 1.5f));
+        ai->enemyBullet->SetVelocity({0, 0, -30});
+    }
     void Feed(engine::PointerEventType type, glm::vec2 at = {270, 480}) {
         engine::Input::FeedPointer({type, at});
     }
@@ -42,14 +50,6 @@ class ArenaTest : public testing_support::KitTest {
         StepSeconds(held);
         Feed(engine::PointerEventType::Up);
         Step(2);
-    }
-    // Steps frames until the condition holds; false if it did not within the time.
-    bool StepUntil(const std::function<bool()>& done, double seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
-            if (done()) return true;
-            Step();
-        }
-        return done();
     }
     std::vector<engine::GameObject*> Children(const char* name) {
         std::vector<engine::GameObject*> out;

@@ -223,11 +223,8 @@ TEST_F(ArenaTest, EnemyBulletOnTheLastTeamMemberRecordsTheLoss) {
     SaveData::Instance->PlayerTeamSize = 1;
     Load();
     GameObject* member = Children("PlayerTeam").front();
+    EnemyShotAt(member);
     EnemyBullet* eb = TheEnemyBullet();
-    eb->gameObject()->SetActive(true);
-    Step();
-    eb->transform()->SetPosition(member->transform()->position() + glm::vec3(0, 0.8f, 1.5f));
-    ai->enemyBullet->SetVelocity({0, 0, -30});
     ASSERT_TRUE(StepUntil([&] { return !member->activeSelf(); }, 2));
     EXPECT_EQ(level->PlayerTeamSize, 0);
     EXPECT_TRUE(level->gameIsLoose);

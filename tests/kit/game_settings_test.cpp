@@ -44,9 +44,7 @@ class GameSettingsTest : public testing_support::KitTest {
         EXPECT_TRUE(sound->SoundMixer->GetFloat(parameter, value));
         return value;
     }
-    float Saved(const char* field) const {
-        return (*data::Parse(ReadText(SavePath()), nullptr))[field].get<float>();
-    }
+    float Saved(const char* field) const { return SaveFile()[field].get<float>(); }
 
     Lumo_SFXController* sound = nullptr;
     Lumo_GameSettings* settings = nullptr;

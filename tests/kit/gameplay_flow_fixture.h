@@ -89,9 +89,7 @@ class GamePlayFlowTest : public MediationTest {
         return f.ReviveButton && f.ReviveButton->gameObject()->activeSelf();
     }
     // The save file as written, not the record in memory.
-    int32_t Saved(const char* field) const {
-        return (*data::Parse(ReadText(SavePath()), nullptr))[field];
-    }
+    int32_t Saved(const char* field) const { return SaveFile()[field]; }
     void SetSave(int32_t level, int32_t subLevel, int32_t coins = 0) {
         Save().Level = level;
         Save().SubLevel = subLevel;

@@ -53,14 +53,6 @@ class InterfaceControllerTest : public testing_support::KitTest {
     static ScreenProbe* Probe(const engine::Ref<engine::GameObject>& screen) {
         return screen->GetComponent<ScreenProbe>();
     }
-    // Which screens are shown, as "M", "P", "G" in that order.
-    static std::string Shown() {
-        std::string s;
-        if (UI().MainMenu->activeSelf()) s += "M";
-        if (UI().PlayerSelection->activeSelf()) s += "P";
-        if (UI().GamePlay->activeSelf()) s += "G";
-        return s;
-    }
     void Show(const char* screens) {
         const std::string s = screens;
         UI().MainMenu->SetActive(s.find('M') != std::string::npos);
@@ -86,7 +78,7 @@ TEST_F(InterfaceControllerTest, OpensOnTheMainMenuOrStraightOnTheGameWhenAReload
         GameManager::Instance().ReloadGame = c.reloadGame;
         dontOverride = c.dontOverride;
         Load();
-        EXPECT_EQ(Shown(), c.shown);
+        EXPECT_EQ(ScreensShown(), c.shown);
         EXPECT_EQ(GameManager::Instance().ReloadGame, c.reloadGameAfter);
         if (!c.dontOverride) {
             // A screen the controller hides never starts up on its way there.
@@ -122,7 +114,7 @@ TEST_F(InterfaceControllerTest, MovesBetweenScreensAtOnceWithoutTheFader) {
         Show(c.from);
         engine::Time::SetTimeScale(0.01f);
         c.move();
-        EXPECT_EQ(Shown(), c.to);
+        EXPECT_EQ(ScreensShown(), c.to);
         // A call that moves nowhere leaves the time scale too.
         EXPECT_FLOAT_EQ(engine::Time::timeScale(), std::string(c.from) == c.to ? 0.01f : 0.8f);
     }
@@ -134,9 +126,9 @@ TEST_F(InterfaceControllerTest, WithTheFaderTheScreensChangeOnceCovered) {
     UI().StartGamePlay();
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.f) << "reset at the call, not after the fade";
     Step(kOutFrames - 1);
-    EXPECT_EQ(Shown(), "M");
+    EXPECT_EQ(ScreensShown(), "M");
     Step(3);
-    EXPECT_EQ(Shown(), "G");
+    EXPECT_EQ(ScreensShown(), "G");
 }
 
 TEST_F(InterfaceControllerTest, ReloadingTheGameplayScreenRestartsIt) {
@@ -151,7 +143,7 @@ TEST_F(InterfaceControllerTest, ReloadingTheGameplayScreenRestartsIt) {
         Step(kOutFrames + 2);
         EXPECT_EQ(game->disables, 1);
         EXPECT_EQ(game->enables, 2);
-        EXPECT_EQ(Shown(), "G");
+        EXPECT_EQ(ScreensShown(), "G");
     }
 }
 
@@ -169,7 +161,7 @@ TEST_F(InterfaceControllerTest, ReloadingTheSceneBuildsItAgainOnTheMainMenu) {
         Step(kOutFrames + 2);
         EXPECT_EQ(builds, 2);
         EXPECT_NE(&UI(), before) << "the reloaded scene's controller took over";
-        EXPECT_EQ(Shown(), "M");
+        EXPECT_EQ(ScreensShown(), "M");
     }
 }
 
@@ -183,7 +175,7 @@ TEST_F(InterfaceControllerTest, ASecondControllerLeavesTheScreensAlone) {
     copy->GamePlay = live->GamePlay;
     Step();
     EXPECT_EQ(&UI(), live);
-    EXPECT_EQ(Shown(), "P");
+    EXPECT_EQ(ScreensShown(), "P");
 }
 
 TEST_F(InterfaceControllerTest, TheFrameRateCounterIsOffInProduction) {

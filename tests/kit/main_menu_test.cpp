@@ -1,6 +1,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "kit/menu/lumo_main_menu.h"
@@ -70,15 +71,7 @@ class MainMenuTest : public testing_support::KitTest {
     // What every run starts with; a case changes the settings after it.
     void Prepare() {
         SharedUtils::EnableLogs = true;
-        auto& services = engine().services();
-        alerts = &services.Provide<services::AlertDialogs>(
-            std::make_unique<testing_support::RecordingAlerts>());
-        urls = &services.Provide<services::UrlOpener>(
-            std::make_unique<testing_support::RecordingUrlOpener>());
-        shares = &services.Provide<services::ShareSheet>(
-            std::make_unique<testing_support::RecordingShareSheet>());
-        reviews = &services.Provide<services::ReviewPrompt>(
-            std::make_unique<testing_support::RecordingReviewPrompt>());
+        std::tie(alerts, urls, shares, reviews) = testing_support::ProvideMenuServices(engine());
         LumoSettings::Instance().FadeTransition = false;
         LumoSettings::Instance().SocialMedia_Youtube = kYoutube;
         // The ad facade starts the privacy check on its first use; nothing listens there, so
@@ -129,13 +122,6 @@ class MainMenuTest : public testing_support::KitTest {
 
     static Lumo_MainMenu& Menu() { return *engine::FindObjectOfType<Lumo_MainMenu>(true); }
     static Lumo_InterfaceController& UI() { return *Lumo_InterfaceController::Instance; }
-    static std::string Shown() {
-        std::string s;
-        if (UI().MainMenu->activeSelf()) s += "M";
-        if (UI().PlayerSelection->activeSelf()) s += "P";
-        if (UI().GamePlay->activeSelf()) s += "G";
-        return s;
-    }
     static std::string ShownButtons() {
         std::string out;
         for (const char* name : kButtons)
@@ -179,9 +165,9 @@ std::vector<Operation> MainMenuTest::Operations() {
     };
     const LumoSettings& s = LumoSettings::Instance();
     return {
-        {"PlayGame", &Lumo_MainMenu::PlayGame, true, true, [] { return Shown() == "G"; }},
+        {"PlayGame", &Lumo_MainMenu::PlayGame, true, true, [] { return ScreensShown() == "G"; }},
         {"PlayerSelection", &Lumo_MainMenu::PlayerSelection, true, true,
-         [] { return Shown() == "P"; }},
+         [] { return ScreensShown() == "P"; }},
         {"ShareGame", &Lumo_MainMenu::ShareGame, false, true,
          [this] { return shares->shared.size() == 1; }},
         {"OpenSettingsScreen", &Lumo_MainMenu::OpenSettingsScreen, true, true,
@@ -432,7 +418,7 @@ TEST_F(MainMenuTest, AResetAsksFirstThenStartsAfreshAndReloads) {
     EXPECT_FLOAT_EQ(Mixer("MusicVolume"), SaveData::kDefaultVolume);
     Step();
     EXPECT_EQ(builds, 2) << "the scene was built again";
-    EXPECT_EQ(Shown(), "M");
+    EXPECT_EQ(ScreensShown(), "M");
 }
 
 }  // namespace

@@ -34,7 +34,6 @@ class SaveSystemTest : public testing_support::KitTest {
         SaveData::Instance = std::make_shared<SaveData>();
         Lumo_SaveSystem::LoadProgress();
     }
-    data::Json FileJson() const { return *data::Parse(ReadText(SavePath()), nullptr); }
     void EditFile(const std::string& from, const std::string& to) {
         std::string text = ReadText(SavePath());
         const auto at = text.find(from);
@@ -46,7 +45,7 @@ class SaveSystemTest : public testing_support::KitTest {
 
 TEST_F(SaveSystemTest, FirstLaunchWritesTheDefaultsWithADigest) {
     Launch();
-    const data::Json j = FileJson();
+    const data::Json j = SaveFile();
     std::vector<std::string> keys;
     for (auto it = j.begin(); it != j.end(); ++it) keys.push_back(it.key());
     EXPECT_EQ(keys, (std::vector<std::string>{
@@ -416,8 +415,8 @@ TEST_F(SaveSystemTest, NonFiniteVolumesAreNeverWritten) {
     SaveData::Instance->MusicVolume = std::nanf("");
     SaveData::Instance->SFXVolume = -INFINITY;
     Lumo_SaveSystem::SaveProgress();
-    EXPECT_EQ(FileJson()["MusicVolume"], 1.0);
-    EXPECT_EQ(FileJson()["SFXVolume"], 1.0);
+    EXPECT_EQ(SaveFile()["MusicVolume"], 1.0);
+    EXPECT_EQ(SaveFile()["SFXVolume"], 1.0);
     Launch();
     EXPECT_EQ(SaveData::Instance->Coins, 40);
     EXPECT_FALSE(log().Contains("MusicVolume"));

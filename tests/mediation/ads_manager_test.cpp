@@ -56,9 +56,7 @@ class AdsManagerTest : public testing_support::MediationTest {
         for (const auto& s : shown) out += (out.empty() ? "" : "+") + s;
         return out;
     }
-    int SavedCounter() const {
-        return (*data::Parse(ReadText(SavePath()), nullptr))["OrvoAdsConditionalCounter"];
-    }
+    int SavedCounter() const { return SaveFile()["OrvoAdsConditionalCounter"]; }
     void SetCounter(int32_t value) {
         Save().OrvoAdsConditionalCounter = value;
         Lumo_SaveSystem::SaveProgress();
@@ -405,7 +403,7 @@ TEST_F(AdsManagerTest, RemovedAdsSilenceEveryShowPathButNotTheHidePaths) {
     AdsManager::PermenantRemoveAds();
     EXPECT_THAT(sdk->calls, testing::ElementsAre("DestroyBanner", "LoadBanner(Smart,2)"))
         << "the banner goes at once and a hidden one is loaded";
-    EXPECT_TRUE((*data::Parse(ReadText(SavePath()), nullptr))["RemoveAds"].get<bool>());
+    EXPECT_TRUE(SaveFile()["RemoveAds"].get<bool>());
 
     const std::string file = ReadText(SavePath());
     const std::pair<const char*, std::function<void()>> shows[] = {
@@ -443,7 +441,7 @@ TEST_F(AdsManagerTest, RemovedAdsSilenceEveryShowPathButNotTheHidePaths) {
 TEST_F(AdsManagerTest, RemovingAdsIsSavedEvenBeforeMediationStarts) {
     Adloom* adloom = CreateController();
     AdsManager::PermenantRemoveAds();
-    EXPECT_TRUE((*data::Parse(ReadText(SavePath()), nullptr))["RemoveAds"].get<bool>());
+    EXPECT_TRUE(SaveFile()["RemoveAds"].get<bool>());
     EXPECT_EQ(SaidCount(kNotInitialized), 1) << "the banner step stops at the gate";
     EXPECT_NE(adloom->gameObject()->GetComponent<AL_PrivacyConsent>(), nullptr)
         << "and starts the privacy flow";

@@ -113,21 +113,7 @@ class StoreTest : public testing_support::KitTest {
         Record().Coins = coins;
         Lumo_SaveSystem::SaveProgress();
     }
-    // The save file as it is on disk.
-    data::Json SaveFile() const {
-        return *data::Parse(testing_support::ReadText(SavePath()), nullptr);
-    }
 
-    // A tap on the named object, in the middle, through the pointer.
-    void Tap(const std::string& name) {
-        engine::GameObject* o = engine::GameObject::Find(name);
-        ASSERT_NE(o, nullptr) << name << " is not on screen";
-        const glm::vec2 at = engine::ui::ScreenRectOf(o).center();
-        engine::Input::FeedPointer({engine::PointerEventType::Down, at});
-        Step();
-        engine::Input::FeedPointer({engine::PointerEventType::Up, at});
-        Step();
-    }
     // The named object under `root`, shown or not.
     static engine::GameObject* FindUnder(engine::GameObject* root, const std::string& name) {
         if (!root) return nullptr;

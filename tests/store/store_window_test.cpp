@@ -10,8 +10,10 @@
 #include "platform/render/window.h"
 #include "platform/services/in_game_alerts.h"
 #include "store_fixture.h"
+#include "support/window_pixels.h"
 
 using namespace store_testing;
+using namespace testing_support;
 
 namespace {
 
@@ -31,27 +33,10 @@ class StoreWindowTest : public StoreTest {
         Step();
     }
 
-    engine::Image Frame(const std::string& png) {
-        window->PumpEvents();
-        window->Render();
-        engine::Image img = window->ReadPixels();
-        engine::WritePng(std::string(RICOCHET_BINARY_DIR) + "/" + png, img);
-        return img;
-    }
-    static glm::ivec3 Pixel(const engine::Image& img, glm::vec2 at) {
-        const int x = static_cast<int>(at.x), y = static_cast<int>(at.y);
-        const uint8_t* p = &img.rgba[static_cast<size_t>((img.height - 1 - y) * img.width + x) * 4];
-        return {p[0], p[1], p[2]};
-    }
+    engine::Image Frame(const std::string& png) { return DrawFrame(*window, png); }
     // Pixels along the middle of `o` brighter than `above` in every channel: light text.
     static int LightAlong(const engine::Image& img, engine::GameObject* o, int above) {
-        const engine::ui::Rect r = engine::ui::ScreenRectOf(o);
-        int light = 0;
-        for (float x = r.xMin(); x < r.xMax(); x += 1) {
-            const glm::ivec3 p = Pixel(img, {x, r.center().y});
-            light += std::min({p.r, p.g, p.b}) > above;
-        }
-        return light;
+        return CountAlong(img, engine::ui::ScreenRectOf(o), LighterThan(above));
     }
 
     std::unique_ptr<engine::render::Window> window;
@@ -72,12 +57,9 @@ TEST_F(StoreWindowTest, PanelShowsItsRowsAndAConfirmationBuysThroughThePointer) 
     EXPECT_EQ(Store().Coins->text, "1250");
     // The balance is drawn in gold.
     const engine::ui::Rect coins = engine::ui::ScreenRectOf(FindUnder(root, "Coins"));
-    int gold = 0;
-    for (float x = coins.xMin(); x < coins.xMax(); x += 1) {
-        const glm::ivec3 p = Pixel(panel, {x, coins.center().y});
-        gold += p.r > 200 && p.g > 150 && p.b < 120;
-    }
-    EXPECT_GT(gold, 10);
+    EXPECT_GT(
+        CountAlong(panel, coins, [](glm::ivec3 p) { return p.r > 200 && p.g > 150 && p.b < 120; }),
+        10);
 
     Tap("BulletsRow");
     auto* shown = dynamic_cast<services::InGameAlerts*>(alertsOnScreen);
@@ -85,7 +67,7 @@ TEST_F(StoreWindowTest, PanelShowsItsRowsAndAConfirmationBuysThroughThePointer) 
     EXPECT_EQ(shown->current()->title, "Confirm your purchase");
     const engine::Image confirm = Frame("store_confirm.png");
     // The alert is drawn over the store: its light panel covers the middle of the screen.
-    EXPECT_GT(Pixel(confirm, {270, 480}).r, 230);
+    EXPECT_GT(PixelAt(confirm, {270, 480}).r, 230);
 
     engine::ui::Button* purchase = shown->buttons().at(0);
     const glm::vec2 at = engine::ui::ScreenRectOf(purchase->gameObject()).center();

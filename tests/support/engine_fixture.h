@@ -2,6 +2,7 @@
 // A headless engine per test: exact frame steps, a captured log, a temporary data directory.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "platform/core/core.h"
@@ -18,6 +19,14 @@ class EngineTest : public ::testing::Test {
     void Step(int frames = 1, double dt = kFrame);
     // Steps whole frames until this much real time has passed.
     void StepSeconds(double seconds, double dt = kFrame);
+    // Steps frames until the condition holds; false if it did not within `seconds`.
+    bool StepUntil(const std::function<bool()>& done, double seconds = 5) {
+        for (double t = 0; t < seconds; t += kFrame) {
+            if (done()) return true;
+            Step();
+        }
+        return done();
+    }
     const engine::CaptureSink& log() const { return *log_; }
     engine::Engine& engine() { return *engine_; }
     // Ends the engine and starts another: a new run, with nothing of the old one's state.

@@ -1,6 +1,9 @@
 #include "support/recording_services.h"
 
+#include <memory>
 #include <utility>
+
+#include "platform/core/engine.h"
 
 namespace testing_support {
 
@@ -42,6 +45,15 @@ bool RecordingShareSheet::Finish(services::ShareResult result) {
     pending_ = {};
     if (owner_.Alive()) done(result);
     return true;
+}
+
+std::tuple<RecordingAlerts*, RecordingUrlOpener*, RecordingShareSheet*, RecordingReviewPrompt*>
+ProvideMenuServices(engine::Engine& engine) {
+    auto& services = engine.services();
+    return {&services.Provide<services::AlertDialogs>(std::make_unique<RecordingAlerts>()),
+            &services.Provide<services::UrlOpener>(std::make_unique<RecordingUrlOpener>()),
+            &services.Provide<services::ShareSheet>(std::make_unique<RecordingShareSheet>()),
+            &services.Provide<services::ReviewPrompt>(std::make_unique<RecordingReviewPrompt>())};
 }
 
 }  // namespace testing_support

@@ -7,6 +7,7 @@
 // then drive the code under test and read what it asked for. The fakes answer only when the
 // test says so (Press, Finish), which is always a later frame than the request.
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/services/alert_dialogs.h"
@@ -14,6 +15,10 @@
 #include "platform/services/review_prompt.h"
 #include "platform/services/share_sheet.h"
 #include "platform/services/url_opener.h"
+
+namespace engine {
+class Engine;
+}
 
 namespace testing_support {
 
@@ -59,5 +64,11 @@ class RecordingReviewPrompt : public services::ReviewPrompt {
     void Request() override { ++requests; }
     int requests = 0;
 };
+
+// The fakes of every service a menu's buttons reach, put in place on `engine` together:
+//
+//   std::tie(alerts, urls, shares, reviews) = ProvideMenuServices(engine());
+std::tuple<RecordingAlerts*, RecordingUrlOpener*, RecordingShareSheet*, RecordingReviewPrompt*>
+ProvideMenuServices(engine::Engine& engine);
 
 }  // namespace testing_support

@@ -8,14 +8,14 @@
 #include <optional>
 #include <string>
 
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 using data::DataDirectory;
-using data::testing::TempDir;
+using testing_support::TempDir;
 
 TEST(DataDirectoryTest, SetCreatesTheDirectoryAndJoinNamesFilesInIt) {
     TempDir temp;

@@ -16,13 +16,13 @@
 #include <string>
 #include <thread>
 
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-using data::testing::TempDir;
+using testing_support::TempDir;
 
 void Put(const fs::path& path, const std::string& content) {
     std::ofstream(path, std::ios::binary) << content;

@@ -10,7 +10,7 @@
 #include "platform/data/data_directory.h"
 #include "platform/data/files.h"
 #include "platform/data/json_mapper.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -18,7 +18,7 @@ namespace {
 
 using data::DataDirectory;
 using data::PreferenceStore;
-using data::testing::TempDir;
+using testing_support::TempDir;
 
 class PreferenceStoreTest : public ::testing::Test {
   protected:

@@ -58,6 +58,23 @@ TEST_P(PrimitiveTest, SizeCountsAndOutwardUnitNormals) {
     EXPECT_LE(degenerate, m.indices.size() / 3 / 4) << c.name;
 }
 
+// Winding every triangle outward undoes any order its corners came in: here every other
+// triangle is turned over first.
+TEST_P(PrimitiveTest, WindingOutwardTurnsEveryFaceOutward) {
+    MeshData m = GetParam().make();
+    for (size_t t = 0; t + 2 < m.indices.size(); t += 6)
+        std::swap(m.indices[t + 1], m.indices[t + 2]);
+    WindOutward(m);
+    for (size_t t = 0; t + 2 < m.indices.size(); t += 3) {
+        const MeshVertex &a = m.vertices[m.indices[t]], &b = m.vertices[m.indices[t + 1]],
+                         &c = m.vertices[m.indices[t + 2]];
+        const glm::vec3 face = glm::cross(b.position - a.position, c.position - a.position);
+        if (glm::length(face) < 1e-6f) continue;  // a sliver at a pole faces nowhere
+        EXPECT_GT(glm::dot(face, a.normal + b.normal + c.normal), 0.f)
+            << GetParam().name << " triangle " << t / 3;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Primitives, PrimitiveTest,
     testing::Values(
@@ -99,6 +116,39 @@ TEST(FacetedMeshTest, EveryTriangleIsLitByItsOwnFaceNormal) {
             EXPECT_GT(glm::dot(a.normal, (a.position + b.position + c.position) / 3.f), 0.f);
         }
     }
+}
+
+// A mirrored part keeps its normals pointing out, so winding the baked model outward turns the
+// part's triangles, which the mirror turned inside out, back the right way.
+TEST(BakeModelTest, AMirroredPartWindsOutwardOnceWound) {
+    MeshModel model;
+    model.parts.push_back(
+        {PrimitiveMesh::Box, {-1, 1, 1}, {0, 0, 0}, glm::quat(1, 0, 0, 0), {1, 1, 1, 1}, 0});
+    ModelData baked = BakeModel(model);
+    auto inward = [&] {
+        int n = 0;
+        for (size_t t = 0; t + 2 < baked.indices.size(); t += 3) {
+            const ModelVertex &a = baked.vertices[baked.indices[t]],
+                              &b = baked.vertices[baked.indices[t + 1]],
+                              &c = baked.vertices[baked.indices[t + 2]];
+            const glm::vec3 face = glm::cross(b.position - a.position, c.position - a.position);
+            n += glm::dot(face, a.normal) < 0 ? 1 : 0;
+            EXPECT_GT(glm::dot(a.normal, (a.position + b.position + c.position) / 3.f), 0.f);
+        }
+        return n;
+    };
+    EXPECT_EQ(inward(), 12) << "the mirror turns every triangle over";
+    WindOutward(baked);
+    EXPECT_EQ(inward(), 0);
+}
+
+TEST(BakeModelTest, ClosedOnlyWhenEveryPartIsClosed) {
+    MeshModel model;
+    model.parts.push_back({PrimitiveMesh::Box});
+    model.parts.push_back({PrimitiveMesh::LowSphere});
+    EXPECT_TRUE(IsClosed(model));
+    model.parts.push_back({PrimitiveMesh::Ring});
+    EXPECT_FALSE(IsClosed(model));
 }
 
 TEST(BakeModelTest, PartsArePlacedTurnedAndColouredInOneMesh) {

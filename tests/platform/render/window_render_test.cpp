@@ -18,8 +18,10 @@
 #include "platform/ui/ui.h"
 #include "support/engine_fixture.h"
 #include "support/temp_dir.h"
+#include "support/window_pixels.h"
 
 using namespace engine;
+using namespace testing_support;
 
 namespace {
 
@@ -45,17 +47,7 @@ class WindowRenderTest : public testing_support::EngineTest {
         return o;
     }
 
-    // A pixel by bottom-left coordinates, as the UI places things.
-    glm::ivec3 Pixel(const Image& img, int x, int y) const {
-        const uint8_t* p = &img.rgba[static_cast<size_t>((img.height - 1 - y) * img.width + x) * 4];
-        return {p[0], p[1], p[2]};
-    }
-
-    Image Frame() {
-        window->PumpEvents();
-        window->Render();
-        return window->ReadPixels();
-    }
+    Image Frame() { return DrawFrame(*window); }
 
     std::unique_ptr<render::Window> window;
     GameObject* canvas = nullptr;
@@ -79,16 +71,16 @@ TEST_F(WindowRenderTest, DrawsMeshesLinesAndUiInTheirPlaces) {
 
     const Image img = Frame();
     ASSERT_EQ(img.width, window->width());
-    EXPECT_EQ(Pixel(img, window->width() / 2, window->height() / 2), glm::ivec3(255, 0, 0))
+    EXPECT_EQ(PixelAt(img, window->width() / 2, window->height() / 2), glm::ivec3(255, 0, 0))
         << "box";
-    EXPECT_EQ(Pixel(img, 5, window->height() - 5), glm::ivec3(0, 0, 255)) << "background";
-    EXPECT_EQ(Pixel(img, 25, 25), glm::ivec3(255, 255, 0)) << "panel, bottom-left";
-    EXPECT_EQ(Pixel(img, 125, 25), glm::ivec3(255, 255, 255)) << "filled half";
-    EXPECT_EQ(Pixel(img, 175, 25), glm::ivec3(0, 0, 255)) << "unfilled half";
+    EXPECT_EQ(PixelAt(img, 5, window->height() - 5), glm::ivec3(0, 0, 255)) << "background";
+    EXPECT_EQ(PixelAt(img, 25, 25), glm::ivec3(255, 255, 0)) << "panel, bottom-left";
+    EXPECT_EQ(PixelAt(img, 125, 25), glm::ivec3(255, 255, 255)) << "filled half";
+    EXPECT_EQ(PixelAt(img, 175, 25), glm::ivec3(0, 0, 255)) << "unfilled half";
     // The line crosses the view above the box.
     int green = 0;
     for (int y = window->height() / 2; y < window->height(); ++y)
-        if (Pixel(img, window->width() / 2, y) == glm::ivec3(0, 255, 0)) ++green;
+        if (PixelAt(img, window->width() / 2, y) == glm::ivec3(0, 255, 0)) ++green;
     EXPECT_GE(green, 3) << "line thinner than its minimum width";
 }
 
@@ -117,7 +109,7 @@ TEST_F(WindowRenderTest, AThinLineStaysUnbrokenAtEveryAngleOfASweep) {
         int gaps = 0;
         for (int i = 0; i <= steps; ++i) {
             const glm::vec2 q = from + (to - from) * (static_cast<float>(i) / steps);
-            const glm::ivec3 px = Pixel(img, static_cast<int>(q.x), static_cast<int>(q.y));
+            const glm::ivec3 px = PixelAt(img, static_cast<int>(q.x), static_cast<int>(q.y));
             if (px.g < 240 || px.b > 15) ++gaps;
         }
         EXPECT_EQ(gaps, 0) << "at " << degrees << " degrees, of " << steps << " pixels";
@@ -135,13 +127,70 @@ TEST_F(WindowRenderTest, AModelDrawsEachPartInItsColourAndAFlashWhitensIt) {
     const int cy = window->height() / 2;
     const int left = window->width() / 2 - 30, right = window->width() / 2 + 30;
     Image img = Frame();
-    EXPECT_EQ(Pixel(img, left, cy), glm::ivec3(255, 0, 0)) << "the box";
-    EXPECT_EQ(Pixel(img, right, cy), glm::ivec3(0, 255, 0)) << "the sphere";
+    EXPECT_EQ(PixelAt(img, left, cy), glm::ivec3(255, 0, 0)) << "the box";
+    EXPECT_EQ(PixelAt(img, right, cy), glm::ivec3(0, 255, 0)) << "the sphere";
     r->color = {1, 1, 1, 1};
     r->flash = 1;
     img = Frame();
-    EXPECT_EQ(Pixel(img, left, cy), glm::ivec3(255, 255, 255));
-    EXPECT_EQ(Pixel(img, right, cy), glm::ivec3(255, 255, 255));
+    EXPECT_EQ(PixelAt(img, left, cy), glm::ivec3(255, 255, 255));
+    EXPECT_EQ(PixelAt(img, right, cy), glm::ivec3(255, 255, 255));
+}
+
+// Only the outside of a closed shape is drawn, whichever way it is turned or mirrored: its
+// near face looks exactly like a flat square drawn in the same place, which is never culled.
+TEST_F(WindowRenderTest, ClosedShapesShowTheNearFaceHoweverTurnedOrMirrored) {
+    const int cx = window->width() / 2, cy = window->height() / 2;
+    auto* face = GameObject::Create("Face")->AddComponent<MeshRenderer>();
+    face->mesh = PrimitiveMesh::Plane;
+    face->transform()->SetPosition({0, 0, -0.5f});
+    face->transform()->SetRotation(glm::angleAxis(glm::radians(-90.f), glm::vec3(1, 0, 0)));
+    const glm::ivec3 near = PixelAt(Frame(), cx, cy);
+    ASSERT_NE(near, glm::ivec3(0, 0, 255)) << "the square is drawn";
+    face->gameObject()->SetActive(false);
+
+    struct Case {
+        const char* name;
+        glm::vec3 scale;
+        glm::quat rotation;
+    };
+    const Case cases[] = {
+        {"as built", {1, 1, 1}, glm::quat(1, 0, 0, 0)},
+        {"turned round", {1, 1, 1}, glm::angleAxis(glm::radians(180.f), glm::vec3(0, 1, 0))},
+        {"on its side", {1, 1, 1}, glm::angleAxis(glm::radians(90.f), glm::vec3(0, 0, 1))},
+        {"mirrored", {-1, 1, 1}, glm::quat(1, 0, 0, 0)},
+        {"mirrored twice", {-1, -1, 1}, glm::quat(1, 0, 0, 0)},
+    };
+    for (const Case& c : cases) {
+        GameObject* o = GameObject::Create(c.name);
+        o->transform()->SetRotation(c.rotation);
+        o->transform()->SetLocalScale(c.scale);
+        o->AddComponent<MeshRenderer>();  // a unit box
+        ExpectNear(PixelAt(Frame(), cx, cy), near, 3, c.name);
+        o->SetActive(false);
+    }
+}
+
+// Copies of one mesh are drawn together, each where it stands and in its own colour.
+TEST_F(WindowRenderTest, CopiesOfOneMeshKeepTheirOwnPlacesAndColours) {
+    const glm::vec4 colours[] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {1, 1, 0, 1}, {1, 0, 1, 1}};
+    for (int i = 0; i < 4; ++i) {
+        auto* r = GameObject::Create("Copy")->AddComponent<MeshRenderer>();
+        r->size = {0.6f, 0.6f, 0.6f};
+        r->color = colours[i];
+        r->emission = 1;
+        r->transform()->SetPosition({-1.5f + static_cast<float>(i), i % 2 ? 1.f : -1.f, 0});
+        if (i == 2) r->transform()->SetLocalScale({-1, 1, 1});  // among them, a mirrored one
+    }
+    const Image img = Frame();
+    auto* camera = Camera::main();
+    const float aspect = static_cast<float>(window->width()) / window->height();
+    const glm::mat4 vp = camera->projectionMatrix(aspect) * camera->viewMatrix();
+    for (int i = 0; i < 4; ++i) {
+        const glm::vec4 c = vp * glm::vec4(-1.5f + static_cast<float>(i), i % 2 ? 1.f : -1.f, 0, 1);
+        const int x = static_cast<int>((c.x / c.w + 1) / 2 * window->width());
+        const int y = static_cast<int>((c.y / c.w + 1) / 2 * window->height());
+        ExpectNear(PixelAt(img, x, y), Rgb(colours[i]), 1, "copy");
+    }
 }
 
 TEST_F(WindowRenderTest, ParticlesAndTrailsAreDrawn) {
@@ -162,14 +211,14 @@ TEST_F(WindowRenderTest, ParticlesAndTrailsAreDrawn) {
     trail->color = {1, 0, 1, 1};
     for (float y : {-3.f, -2.f, -1.5f}) trail->AddPoint({1.5f, y, 0});
     const Image img = Frame();
-    const glm::ivec3 centre = Pixel(img, window->width() / 2, window->height() / 2);
+    const glm::ivec3 centre = PixelAt(img, window->width() / 2, window->height() / 2);
     EXPECT_GT(centre.r, 200) << "the spark adds its light over the blue";
     EXPECT_GT(centre.g, 200);
     // The trail's newest end, to the right of and below the middle, is bright magenta.
     int magenta = 0;
     for (int y = 0; y < window->height() / 2; ++y)
         for (int x = window->width() / 2; x < window->width(); ++x) {
-            const glm::ivec3 p = Pixel(img, x, y);
+            const glm::ivec3 p = PixelAt(img, x, y);
             if (p.r > 150 && p.g < 60) ++magenta;
         }
     EXPECT_GT(magenta, 20);
@@ -191,12 +240,12 @@ TEST_F(WindowRenderTest, MissingAssetsAreWarnedOnceAndShownAsPlaceholders) {
     const Image img = Frame();
     EXPECT_EQ(log().Count("Image 'No/Such/Image' cannot be shown"), 1);
     EXPECT_EQ(log().Count("Font 'No/Such/Font' not found"), 1);
-    EXPECT_NE(Pixel(img, 30, 30), glm::ivec3(0, 0, 255)) << "no placeholder for the image";
-    EXPECT_NE(Pixel(img, 100, 130), glm::ivec3(0, 0, 255)) << "no placeholder for the text";
+    EXPECT_NE(PixelAt(img, 30, 30), glm::ivec3(0, 0, 255)) << "no placeholder for the image";
+    EXPECT_NE(PixelAt(img, 100, 130), glm::ivec3(0, 0, 255)) << "no placeholder for the text";
     int lit = 0;
     for (int y = 200; y < 260; ++y)
         for (int x = 0; x < 200; ++x)
-            if (Pixel(img, x, y).r > 200) ++lit;
+            if (PixelAt(img, x, y).r > 200) ++lit;
     EXPECT_GT(lit, 200) << "the packaged font drew nothing";
 }
 
@@ -240,7 +289,7 @@ TEST_F(WindowRenderTest, SlicedImageKeepsItsCornersAndStretchesTheRest) {
         {5, 295, 2, 0}, {100, 295, 2, 1}, {195, 295, 2, 2},
     };
     for (const Probe& p : probes) {
-        const glm::ivec3 got = Pixel(img, p.x, p.y), want = cell[p.row][p.col];
+        const glm::ivec3 got = PixelAt(img, p.x, p.y), want = cell[p.row][p.col];
         const glm::ivec3 off = glm::abs(got - want);
         EXPECT_LE(std::max({off.r, off.g, off.b}), 2)
             << "at " << p.x << "," << p.y << ": " << got.r << " " << got.g << " " << got.b;
@@ -281,7 +330,7 @@ TEST_F(WindowRenderTest, ASpriteDrawnSmallIsSmoothAndCheapToMake) {
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     Resources::SetRoot(RICOCHET_SOURCE_DIR "/resources");
     for (const glm::ivec2 at : {glm::ivec2{30, 24}, {60, 28}, {90, 32}}) {
-        const glm::ivec3 got = Pixel(img, at.x, at.y);
+        const glm::ivec3 got = PixelAt(img, at.x, at.y);
         for (int c = 0; c < 3; ++c)
             EXPECT_NEAR(got[c], 128, 24) << "at " << at.x << "," << at.y << ": not an even grey";
     }
@@ -305,7 +354,7 @@ TEST_F(WindowRenderTest, BoldTextIsDrawnHeavier) {
         int n = 0;
         for (int y = y0; y < y0 + 60; ++y)
             for (int x = 0; x < 200; ++x)
-                if (Pixel(img, x, y).r > 200) ++n;
+                if (PixelAt(img, x, y).r > 200) ++n;
         return n;
     };
     EXPECT_EQ(log().Count("Font '"), 0);
@@ -334,7 +383,7 @@ TEST_F(WindowRenderTest, ColourMarkupDrawsSpansInTheirColoursAndHidesTheTags) {
     auto scan = [&](int y0, Extent& red, Extent& green, Extent& lit) {
         for (int y = y0; y < y0 + 60; ++y)
             for (int x = 0; x < 200; ++x) {
-                const glm::ivec3 p = Pixel(img, x, y);
+                const glm::ivec3 p = PixelAt(img, x, y);
                 if (p == glm::ivec3(0, 0, 255)) continue;
                 lit.Add(x);
                 if (p.r > 200 && p.g < 60 && p.b < 60) red.Add(x);
@@ -368,9 +417,9 @@ TEST_F(WindowRenderTest, RawImageRedrawsPixelsChangedInPlace) {
     };
     fill(4, 4, 255, 0);
     Widget("Surface", {0, 0, 100, 100})->AddComponent<ui::RawImage>()->texture = surface;
-    EXPECT_EQ(Pixel(Frame(), 50, 50), glm::ivec3(255, 0, 0));
+    EXPECT_EQ(PixelAt(Frame(), 50, 50), glm::ivec3(255, 0, 0));
     fill(8, 2, 0, 255);
-    EXPECT_EQ(Pixel(Frame(), 50, 50), glm::ivec3(0, 255, 0)) << "new pixels, new size";
+    EXPECT_EQ(PixelAt(Frame(), 50, 50), glm::ivec3(0, 255, 0)) << "new pixels, new size";
     fill(8, 2, 255, 255);
-    EXPECT_EQ(Pixel(Frame(), 50, 50), glm::ivec3(255, 255, 0)) << "new pixels, same size";
+    EXPECT_EQ(PixelAt(Frame(), 50, 50), glm::ivec3(255, 255, 0)) << "new pixels, same size";
 }

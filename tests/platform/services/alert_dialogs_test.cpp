@@ -32,13 +32,7 @@ TEST_F(AlertDialogsTest, QueuedAlertsShowOneAtATimeWithTheirButtonsInOrder) {
     std::vector<std::string> labels;
     for (auto* b : buttons) labels.push_back(Label(b));
     EXPECT_THAT(labels, ElementsAre("Yes", "Maybe", "No"));
-    const ui::Rect panel = alerts()
-                               .view()
-                               ->transform()
-                               ->Find("Panel")
-                               ->gameObject()
-                               ->GetComponent<ui::Graphic>()
-                               ->ScreenRect();
+    const ui::Rect panel = PanelRect();
     for (size_t i = 0; i < buttons.size(); ++i) {
         const ui::Rect r = buttons[i]->GetComponent<ui::Graphic>()->ScreenRect();
         EXPECT_GE(r.xMin(), panel.xMin());
@@ -133,13 +127,7 @@ TEST_F(AlertDialogsTest, BlockerCatchesEveryTouchBeneath) {
     });
     Step();
 
-    const ui::Rect panel = alerts()
-                               .view()
-                               ->transform()
-                               ->Find("Panel")
-                               ->gameObject()
-                               ->GetComponent<ui::Graphic>()
-                               ->ScreenRect();
+    const ui::Rect panel = PanelRect();
     const glm::vec2 points[] = {{1, 1},         {539, 959},
                                 {270, 5},       {panel.xMin() - 2, panel.center().y},
                                 panel.center(), {panel.xMin() + 3, panel.yMax() - 3}};

@@ -16,6 +16,13 @@ class AlertTest : public ui_testing::UiTest {
         return dynamic_cast<services::InGameAlerts&>(
             engine().services().Get<services::AlertDialogs>());
     }
+    // Where the shown alert's panel is on the screen.
+    engine::ui::Rect PanelRect() {
+        engine::Transform* panel = alerts().view()->transform()->Find("Panel");
+        EXPECT_NE(panel, nullptr) << "no alert is shown";
+        return panel ? panel->gameObject()->GetComponent<engine::ui::Graphic>()->ScreenRect()
+                     : engine::ui::Rect{};
+    }
     void Tap(glm::vec2 p) {
         Press(p);
         Release(p);

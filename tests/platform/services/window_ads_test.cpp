@@ -9,8 +9,10 @@
 #include "ad_sdk_fixture.h"
 #include "platform/core/image.h"
 #include "platform/render/window.h"
+#include "support/window_pixels.h"
 
 using namespace engine;
+using namespace testing_support;
 using services::AdBannerSize;
 
 namespace {
@@ -32,43 +34,16 @@ class WindowAdsTest : public services_testing::AdSdkTest {
         Ready();
     }
 
-    Image Frame(const std::string& png) {
-        window->PumpEvents();
-        window->Render();
-        Image img = window->ReadPixels();
-        WritePng(std::string(RICOCHET_BINARY_DIR) + "/" + png, img);
-        return img;
-    }
-    // A pixel by bottom-left coordinates, as the UI places things.
-    static glm::ivec3 Pixel(const Image& img, glm::vec2 at) {
-        const int x = static_cast<int>(at.x), y = static_cast<int>(at.y);
-        const uint8_t* p = &img.rgba[static_cast<size_t>((img.height - 1 - y) * img.width + x) * 4];
-        return {p[0], p[1], p[2]};
-    }
+    Image Frame(const std::string& png) { return DrawFrame(*window, png); }
     static void ExpectNear(glm::ivec3 got, glm::ivec3 want, const char* what) {
-        const glm::ivec3 d = glm::abs(got - want);
-        EXPECT_LE(std::max({d.r, d.g, d.b}), 4)
-            << what << ": got " << got.r << "," << got.g << "," << got.b << " want " << want.r
-            << "," << want.g << "," << want.b;
+        testing_support::ExpectNear(got, want, 4, what);
     }
     // Pixels along a row of `r` darker than `below` in every channel: drawn text.
     static int DarkAlong(const Image& img, const ui::Rect& r, int below) {
-        int dark = 0;
-        for (float x = r.xMin(); x < r.xMax(); x += 1) {
-            const glm::ivec3 p = Pixel(img, {x, r.center().y});
-            dark += std::max({p.r, p.g, p.b}) < below;
-        }
-        return dark;
+        return CountAlong(img, r, DarkerThan(below));
     }
-    ui::Rect RectIn(GameObject* root, const std::string& path) {
-        Transform* t = root->transform();
-        size_t start = 0;
-        while (t) {
-            const size_t end = path.find('/', start);
-            t = t->Find(path.substr(start, end == std::string::npos ? end : end - start));
-            if (end == std::string::npos) break;
-            start = end + 1;
-        }
+    static ui::Rect RectIn(GameObject* root, const std::string& path) {
+        Transform* t = FindPath(root->transform(), path);
         return t ? ui::ScreenRectOf(t->gameObject()) : ui::Rect{};
     }
 
@@ -88,16 +63,16 @@ TEST_F(WindowAdsTest, BannerIsAWhiteLabelledStrip) {
         ASSERT_EQ(img.width, 540);
         const ui::Rect strip = ui::ScreenRectOf(sdk->bannerStrip());
         const ui::Rect badge = RectIn(sdk->bannerView(), "Strip/Badge");
-        ExpectNear(Pixel(img, {strip.xMax() - 6, strip.yMin() + 6}), {255, 255, 255}, "face");
-        ExpectNear(Pixel(img, {strip.xMin(), strip.center().y}), {194, 199, 212}, "edge");
-        ExpectNear(Pixel(img, {badge.xMin() + 10, badge.center().y}), {255, 204, 64}, "badge");
+        ExpectNear(PixelAt(img, {strip.xMax() - 6, strip.yMin() + 6}), {255, 255, 255}, "face");
+        ExpectNear(PixelAt(img, {strip.xMin(), strip.center().y}), {194, 199, 212}, "edge");
+        ExpectNear(PixelAt(img, {badge.xMin() + 10, badge.center().y}), {255, 204, 64}, "badge");
         EXPECT_GT(DarkAlong(img, RectIn(sdk->bannerView(), "Strip/Badge/Label"), 120), 10)
             << "the badge's label";
         EXPECT_GT(DarkAlong(img, RectIn(sdk->bannerView(), "Strip/Text"), 160), 20)
             << "the banner's line";
         // Beside the banner the game shows as it was.
-        ExpectNear(Pixel(img, {strip.xMin() - 20, strip.center().y}),
-                   glm::ivec3(glm::round(glm::vec3(kScreen) * 255.f)), "screen beside it");
+        ExpectNear(PixelAt(img, {strip.xMin() - 20, strip.center().y}), Rgb(kScreen),
+                   "screen beside it");
         sdk->DestroyBanner();
         Step();
     }
@@ -120,24 +95,24 @@ TEST_F(WindowAdsTest, FullScreenAdsCoverTheGameWithACloseButton) {
         ASSERT_NE(sdk->fullScreenView(), nullptr);
         const Image img = Frame(png);
         GameObject* root = sdk->fullScreenView();
-        ExpectNear(Pixel(img, {6, 6}), {15, 18, 26}, "backdrop");
+        ExpectNear(PixelAt(img, {6, 6}), {15, 18, 26}, "backdrop");
         const ui::Rect card = RectIn(root, "Card");
-        ExpectNear(Pixel(img, {card.xMin() + 12, card.center().y}), {255, 255, 255}, "card");
+        ExpectNear(PixelAt(img, {card.xMin() + 12, card.center().y}), {255, 255, 255}, "card");
         EXPECT_GT(DarkAlong(img, RectIn(root, "Card/Title"), 100), 40) << "the title";
         const ui::Rect close = RectIn(root, "Close");
         // A light ring on the dark page, a white cross in it.
-        const glm::ivec3 ring = Pixel(img, {close.xMin() + 8, close.center().y});
+        const glm::ivec3 ring = PixelAt(img, {close.xMin() + 8, close.center().y});
         EXPECT_GT(ring.r, 40);
-        const glm::ivec3 cross = Pixel(img, close.center());
+        const glm::ivec3 cross = PixelAt(img, close.center());
         EXPECT_GT(std::min({cross.r, cross.g, cross.b}), 200);
         if (rewarded) {
             EXPECT_EQ(sdk->countdownText(), "Reward in 3 s");
             EXPECT_GT(DarkAlong(img, RectIn(root, "Card/Countdown"), 100), 20);
             const ui::Rect bar = RectIn(root, "Card/Progress");
-            ExpectNear(Pixel(img, {bar.xMin() + bar.width * 0.3f, bar.center().y}), {255, 204, 64},
-                       "played");
-            ExpectNear(Pixel(img, {bar.xMin() + bar.width * 0.6f, bar.center().y}), {227, 230, 237},
-                       "still to play");
+            ExpectNear(PixelAt(img, {bar.xMin() + bar.width * 0.3f, bar.center().y}),
+                       {255, 204, 64}, "played");
+            ExpectNear(PixelAt(img, {bar.xMin() + bar.width * 0.6f, bar.center().y}),
+                       {227, 230, 237}, "still to play");
         }
         TapClose();
         Step();

@@ -11,8 +11,10 @@
 #include "platform/render/window.h"
 #include "platform/services/sandbox_billing.h"
 #include "platform/ui/ui_fixture.h"
+#include "support/window_pixels.h"
 
 using namespace engine;
+using namespace testing_support;
 using services::TransactionState;
 
 namespace {
@@ -39,30 +41,15 @@ class WindowBillingTest : public ui_testing::UiTest {
         Step();
     }
 
-    Image Frame(const std::string& png) {
-        window->PumpEvents();
-        window->Render();
-        Image img = window->ReadPixels();
-        WritePng(std::string(RICOCHET_BINARY_DIR) + "/" + png, img);
-        return img;
-    }
-    static glm::ivec3 Pixel(const Image& img, glm::vec2 at) {
-        const int x = static_cast<int>(at.x), y = static_cast<int>(at.y);
-        const uint8_t* p = &img.rgba[static_cast<size_t>((img.height - 1 - y) * img.width + x) * 4];
-        return {p[0], p[1], p[2]};
-    }
+    Image Frame(const std::string& png) { return DrawFrame(*window, png); }
     ui::Rect RectOf(const std::string& path) {
         Transform* t = store->sheet()->transform()->Find("Sheet");
         if (!path.empty()) t = t ? t->Find(path) : nullptr;
         return t ? ui::ScreenRectOf(t->gameObject()) : ui::Rect{};
     }
-    int DarkAlong(const Image& img, const ui::Rect& r) {
-        int dark = 0;
-        for (float x = r.xMin(); x < r.xMax(); x += 1) {
-            const glm::ivec3 p = Pixel(img, {x, r.center().y});
-            dark += std::max({p.r, p.g, p.b}) < 110;
-        }
-        return dark;
+    // Dark text along the middle of `r`.
+    static int DarkAlong(const Image& img, const ui::Rect& r) {
+        return CountAlong(img, r, DarkerThan(110));
     }
 
     const ui::Color kScreen{0.9f, 0.6f, 0.2f, 1.f};
@@ -76,16 +63,16 @@ TEST_F(WindowBillingTest, SheetRisesOverTheDimmedGameAndTheBuyButtonBuys) {
     ASSERT_NE(store->sheet(), nullptr);
     const Image img = Frame("billing_sheet.png");
 
-    const glm::ivec3 dimmed = Pixel(img, {5, 950});
+    const glm::ivec3 dimmed = PixelAt(img, {5, 950});
     EXPECT_LT(dimmed.r, 140) << "the game is dimmed";
     EXPECT_GT(dimmed.r, 90);
     const ui::Rect sheet = RectOf("");
     EXPECT_LE(sheet.yMin(), 0.f) << "it stands on the bottom edge";
-    EXPECT_GT(Pixel(img, {sheet.xMin() + 8, 30}).r, 240) << "the sheet's face";
+    EXPECT_GT(PixelAt(img, {sheet.xMin() + 8, 30}).r, 240) << "the sheet's face";
     EXPECT_GT(DarkAlong(img, RectOf("Title")), 30) << "the product's title";
     EXPECT_GT(DarkAlong(img, RectOf("Price")), 30) << "its price";
     const ui::Rect buy = RectOf("Buy");
-    const glm::ivec3 green = Pixel(img, {buy.xMin() + 14, buy.center().y});
+    const glm::ivec3 green = PixelAt(img, {buy.xMin() + 14, buy.center().y});
     EXPECT_GT(green.g, green.r + 60);
 
     Press(buy.center());

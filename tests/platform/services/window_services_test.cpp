@@ -13,8 +13,10 @@
 #include "platform/services/clipboard_share_sheet.h"
 #include "platform/services/review_prompt.h"
 #include "platform/services/toast.h"
+#include "support/window_pixels.h"
 
 using namespace engine;
+using namespace testing_support;
 
 namespace {
 
@@ -28,37 +30,12 @@ class WindowServicesTest : public services_testing::AlertTest {
         ImageBox("Background", canvas, 0, 0, 540, 960)->GetComponent<ui::Image>()->color = kScreen;
     }
 
-    Image Frame(const std::string& png) {
-        window->PumpEvents();
-        window->Render();
-        Image img = window->ReadPixels();
-        WritePng(std::string(RICOCHET_BINARY_DIR) + "/" + png, img);
-        return img;
-    }
-    // A pixel by bottom-left coordinates, as the UI places things.
-    static glm::ivec3 Pixel(const Image& img, glm::vec2 at) {
-        const int x = static_cast<int>(at.x), y = static_cast<int>(at.y);
-        const uint8_t* p = &img.rgba[static_cast<size_t>((img.height - 1 - y) * img.width + x) * 4];
-        return {p[0], p[1], p[2]};
-    }
-    static glm::ivec3 Rgb(ui::Color c) { return glm::ivec3(glm::round(glm::vec3(c) * 255.f)); }
+    Image Frame(const std::string& png) { return DrawFrame(*window, png); }
     static void ExpectNear(glm::ivec3 got, glm::ivec3 want, const char* what) {
-        const glm::ivec3 d = glm::abs(got - want);
-        EXPECT_LE(std::max({d.r, d.g, d.b}), 3)
-            << what << ": got " << got.r << "," << got.g << "," << got.b << " want " << want.r
-            << "," << want.g << "," << want.b;
+        testing_support::ExpectNear(got, want, 3, what);
     }
     ui::Rect RectOf(const char* path) {
-        Transform* t = alerts().view()->transform();
-        size_t start = 0;
-        const std::string p = path;
-        while (t && start <= p.size()) {
-            const size_t end = p.find('/', start);
-            t = t->Find(
-                p.substr(start, end == std::string::npos ? std::string::npos : end - start));
-            if (end == std::string::npos) break;
-            start = end + 1;
-        }
+        Transform* t = FindPath(alerts().view()->transform(), path);
         return t ? t->gameObject()->GetComponent<ui::Graphic>()->ScreenRect() : ui::Rect{};
     }
 
@@ -73,21 +50,18 @@ TEST_F(WindowServicesTest, AlertDrawsOverADimmedScreen) {
     const Image img = Frame("services_alert.png");
     ASSERT_EQ(img.width, 540);
 
-    ExpectNear(Pixel(img, {3, 3}), Rgb(kScreen * 0.45f), "dimmed screen");
+    ExpectNear(PixelAt(img, {3, 3}), Rgb(kScreen * 0.45f), "dimmed screen");
     const ui::Rect panel = RectOf("Panel");
-    ExpectNear(Pixel(img, {panel.xMin() + 30, panel.center().y}), {250, 250, 252}, "panel");
+    ExpectNear(PixelAt(img, {panel.xMin() + 30, panel.center().y}), {250, 250, 252}, "panel");
     // Rounded: the very corner of the panel's rectangle is still the dimmed screen.
-    ExpectNear(Pixel(img, {panel.xMin() + 1, panel.yMax() - 2}), Rgb(kScreen * 0.45f),
+    ExpectNear(PixelAt(img, {panel.xMin() + 1, panel.yMax() - 2}), Rgb(kScreen * 0.45f),
                "panel corner");
     const ui::Rect cancel = RectOf("Panel/Button 0"), buy = RectOf("Panel/Button 1");
-    ExpectNear(Pixel(img, {cancel.xMin() + 12, cancel.center().y}), {227, 230, 237}, "cancel");
-    ExpectNear(Pixel(img, {buy.xMin() + 12, buy.center().y}), {41, 115, 235}, "action");
+    ExpectNear(PixelAt(img, {cancel.xMin() + 12, cancel.center().y}), {227, 230, 237}, "cancel");
+    ExpectNear(PixelAt(img, {buy.xMin() + 12, buy.center().y}), {41, 115, 235}, "action");
     // The title is drawn: dark pixels on the panel between its top and the message.
     const ui::Rect title = RectOf("Panel/Title");
-    int dark = 0;
-    for (float x = title.xMin(); x < title.xMax(); x += 1)
-        if (Pixel(img, {x, title.center().y}).r < 100) ++dark;
-    EXPECT_GT(dark, 20) << "title";
+    EXPECT_GT(CountAlong(img, title, [](glm::ivec3 p) { return p.r < 100; }), 20) << "title";
 }
 
 TEST_F(WindowServicesTest, ReviewPromptOffersEveryRatingInOneRow) {
