@@ -3,6 +3,7 @@
 #include <chrono>
 #include <system_error>
 
+#include "platform/core/deferred_free.h"
 #include "platform/data/files.h"
 
 namespace Quillmark::OrvoAds {
@@ -61,6 +62,12 @@ std::optional<ImageHeader> JpegHeader(std::string_view b) {
     return std::nullopt;
 }
 
+struct FreeLater {
+    void operator()(const engine::Image* image) const {
+        engine::DeferredFree::Later(std::unique_ptr<const engine::Image>(image));
+    }
+};
+
 }  // namespace
 
 std::optional<ImageHeader> ReadImageHeader(std::string_view bytes) {
@@ -114,7 +121,10 @@ Texture LoadCreativeImage(const std::filesystem::path& path, const ImageLimits& 
         *error = path.string() + " decodes to another size than its header declares";
         return nullptr;
     }
-    return std::make_shared<const engine::Image>(std::move(*image));
+    // A view is destroyed, and its picture let go, in a game frame: the pixels are freed away
+    // from it.
+    auto owned = std::make_unique<const engine::Image>(std::move(*image));
+    return Texture(std::unique_ptr<const engine::Image, FreeLater>(owned.release()));
 }
 
 ImageDecodeJob::ImageDecodeJob(std::vector<std::filesystem::path> paths, ImageLimits limits)

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <mutex>
 
+#include "platform/core/deferred_free.h"
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -100,12 +102,22 @@ VideoDecoder::VideoDecoder(std::string path) : path_(std::move(path)) {
 }
 
 VideoDecoder::~VideoDecoder() {
+    RequestQuit();
+    worker_.join();
+}
+
+void VideoDecoder::RequestQuit() {
     {
         std::lock_guard lock(mutex_);
         quit_ = true;
     }
     changed_.notify_all();
-    worker_.join();
+}
+
+void VideoDecoder::Retire(std::unique_ptr<VideoDecoder> decoder) {
+    if (!decoder) return;
+    decoder->RequestQuit();
+    DeferredFree::Later(std::move(decoder));
 }
 
 void VideoDecoder::Run() {

@@ -32,7 +32,11 @@ class VideoDecoder {
     };
 
     explicit VideoDecoder(std::string path);
-    ~VideoDecoder();
+    ~VideoDecoder();  // waits for the worker
+    // Ends a decoder without waiting: its worker is told to stop at once, and the decoder is
+    // joined and freed on another thread. The worker may be in the middle of a frame, or of a
+    // read that blocks, and the caller is a game frame that must go on.
+    static void Retire(std::unique_ptr<VideoDecoder> decoder);
     VideoDecoder(const VideoDecoder&) = delete;
     VideoDecoder& operator=(const VideoDecoder&) = delete;
 
@@ -54,6 +58,7 @@ class VideoDecoder {
     Pull Take(double seconds, bool wait);
 
   private:
+    void RequestQuit();
     void Run();
     bool Open();
     void DecodeLoop();

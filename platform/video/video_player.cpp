@@ -85,7 +85,7 @@ void VideoPlayer::Release() {
 }
 
 void VideoPlayer::DropDecoder() {
-    decoder_.reset();  // joins the worker
+    VideoDecoder::Retire(std::move(decoder_));  // the worker ends on its own
     decoderUrl_.clear();
     preparing_ = prepared_ = announce_ = playWhenPrepared_ = playing_ = atEnd_ = false;
     holdTime_ = false;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+
 #include "support/temp_dir.h"
 
 using namespace Quillmark::OrvoAds;
@@ -101,6 +104,26 @@ TEST(CreativeImageTest, AJobDecodesOnAWorkerAndKeepsOrder) {
     EXPECT_FALSE(result.textures[1]);
     EXPECT_FALSE(result.errors[1].empty());
     EXPECT_EQ(result.textures[2]->height, 6);
+}
+
+// A view let go of in a game frame may hold the last reference to its picture: the pixels are
+// freed away from that frame, so letting go of the largest picture allowed costs it nothing.
+TEST(CreativeImageTest, LettingGoOfAPictureLeavesItsFreeingToAnotherThread) {
+    TempDir dir;
+    WriteText(dir / "large.png", Png(4096, 4096));
+    double quickest = 1e9;
+    for (int i = 0; i < 3; ++i) {
+        std::string error;
+        Texture picture = LoadCreativeImage(dir / "large.png", ImageLimits{}, &error);
+        ASSERT_TRUE(picture) << error;
+        ASSERT_EQ(picture->rgba.size(), size_t(4096) * 4096 * 4);
+        const auto start = std::chrono::steady_clock::now();
+        picture.reset();
+        quickest = std::min(quickest, std::chrono::duration<double, std::milli>(
+                                          std::chrono::steady_clock::now() - start)
+                                          .count());
+    }
+    EXPECT_LT(quickest, 0.5) << "letting go of 64 MiB of pixels took " << quickest << " ms";
 }
 
 }  // namespace

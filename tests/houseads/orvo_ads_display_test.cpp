@@ -1,11 +1,15 @@
 // Showing and destroying house ads: the views each show fills, the textures they share, the
 // interval gate, the deferred video and the scene-change rule.
 #include <gmock/gmock.h>
+#include <time.h>
 
+#include <chrono>
 #include <functional>
+#include <thread>
 
 #include "house_ads_fixture.h"
 #include "houseads/creative_cache.h"
+#include "houseads/creative_image.h"
 #include "kit/shared/shared_utils.h"
 #include "mediation/adloom.h"
 #include "mediation/al_settings.h"
@@ -356,6 +360,64 @@ TEST_F(WindowDisplayTest, TheViewIsFilledOnALaterFrameAndTheCallNeverWaits) {
     ASSERT_EQ(Views<OrvoAdsNative>().size(), 1u);
     EXPECT_TRUE(Whole(Views<OrvoAdsNative>()[0]->Components.AdImage->texture));
     EXPECT_TRUE(orvo->isNativeAdReady);
+}
+
+double MainThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+// A store-sized portrait picture with grain, which takes a PNG decoder tens of milliseconds.
+std::string LargePng() {
+    engine::Image image;
+    image.width = 1080;
+    image.height = 1920;
+    image.rgba.resize(size_t(image.width) * image.height * 4);
+    uint32_t grain = 7;
+    for (size_t i = 0; i < image.rgba.size(); ++i) {
+        grain = grain * 1664525u + 1013904223u;
+        const size_t pixel = i / 4;
+        image.rgba[i] = i % 4 == 3 ? 255 : uint8_t(pixel % 1080 / 6 + (grain >> 28));
+    }
+    testing_support::TempDir dir;
+    EXPECT_TRUE(engine::WritePng((dir / "large.png").string(), image));
+    return ReadText(dir / "large.png");
+}
+
+TEST_F(WindowDisplayTest, ALargePictureCostsTheMainThreadFarLessThanItsDecoding) {
+    PromoFixture f;
+    data::Json& game = f.Game(40, "Forty");
+    game["Creatives"].push_back(PromoFixture::Creative(1, "40/icon.png"));
+    game["Creatives"].push_back(PromoFixture::Creative(2, "40/large.png"));
+    f.CopyFile("40/icon.png", "2001/icon.png");
+    f.WriteFile("40/large.png", LargePng());
+    Serve(f);
+    PreCache();
+    OrvoAds* orvo = Started();
+    ASSERT_TRUE(orvo->isInterstitialAdReady);
+
+    // What reading and decoding the picture costs the thread that does it.
+    std::string error;
+    double start = MainThreadCpuMs();
+    ASSERT_TRUE(
+        Quillmark::OrvoAds::LoadCreativeImage(Cached("40/large.png"), orvo->ImageBounds, &error))
+        << error;
+    const double decoding = MainThreadCpuMs() - start;
+
+    start = MainThreadCpuMs();
+    ASSERT_TRUE(orvo->ShowInterstitialAd());
+    for (int i = 0; i < 2000 && Views<OrvoAdsInterstitial>().empty(); ++i) {
+        Step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    const double mainThread = MainThreadCpuMs() - start;
+    ASSERT_EQ(Views<OrvoAdsInterstitial>().size(), 1u);
+    EXPECT_EQ(Views<OrvoAdsInterstitial>()[0]->Components.AdImage->texture,
+              orvo->interstitialAdImage);
+    EXPECT_LT(mainThread, decoding / 3)
+        << "the main thread spent " << mainThread << " ms of CPU on a show whose picture takes "
+        << decoding << " ms to decode";
 }
 
 TEST_F(WindowDisplayTest, DestroyedWhileDecodingShowsNothingAndStaysReady) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <glm/gtc/quaternion.hpp>
@@ -293,6 +294,47 @@ TEST_F(WindowRenderTest, SlicedImageKeepsItsCornersAndStretchesTheRest) {
         EXPECT_LE(std::max({off.r, off.g, off.b}), 2)
             << "at " << p.x << "," << p.y << ": " << got.r << " " << got.g << " " << got.b;
     }
+}
+
+// Sprites are made larger than they are drawn: the smaller levels keep one drawn at a quarter of
+// its size smooth, and making them costs the frame that first draws the sprite little of its
+// 16 ms (a software renderer's own mipmap generation compiles a shader there first).
+TEST_F(WindowRenderTest, ASpriteDrawnSmallIsSmoothAndCheapToMake) {
+    // One-pixel black and white checks, 320 x 64: a size that is no power of two.
+    Image checks;
+    checks.width = 320;
+    checks.height = 64;
+    checks.rgba.resize(size_t(checks.width) * checks.height * 4);
+    for (int y = 0; y < checks.height; ++y)
+        for (int x = 0; x < checks.width; ++x) {
+            uint8_t* p = &checks.rgba[static_cast<size_t>(y * checks.width + x) * 4];
+            p[0] = p[1] = p[2] = (x + y) % 2 ? 255 : 0;
+            p[3] = 255;
+        }
+    testing_support::TempDir root;
+    std::filesystem::create_directories(root / "UI");
+    ASSERT_TRUE(WritePng((root / "UI/Checks.png").string(), checks));
+    Image plain;
+    plain.width = plain.height = 64;
+    plain.rgba.assign(64 * 64 * 4, 255);
+    ASSERT_TRUE(WritePng((root / "UI/Plain.png").string(), plain));
+    Resources::SetRoot(root.path());
+    // The frames before have drawn other sprites, as a game's have by the time a new one comes.
+    Widget("Plain", {120, 120, 32, 32})->AddComponent<ui::Image>()->sprite = "UI/Plain";
+    Frame();
+    Widget("Checks", {20, 20, 80, 16})->AddComponent<ui::Image>()->sprite = "UI/Checks";
+
+    const auto start = std::chrono::steady_clock::now();
+    const Image img = Frame();
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    Resources::SetRoot(RICOCHET_SOURCE_DIR "/resources");
+    for (const glm::ivec2 at : {glm::ivec2{30, 24}, {60, 28}, {90, 32}}) {
+        const glm::ivec3 got = PixelAt(img, at.x, at.y);
+        for (int c = 0; c < 3; ++c)
+            EXPECT_NEAR(got[c], 128, 24) << "at " << at.x << "," << at.y << ": not an even grey";
+    }
+    EXPECT_LT(ms, 12.0) << "the first frame with the sprite took " << ms << " ms";
 }
 
 TEST_F(WindowRenderTest, BoldTextIsDrawnHeavier) {

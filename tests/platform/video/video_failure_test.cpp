@@ -1,7 +1,13 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <random>
+#include <thread>
 
 #include "clip_writer.h"
 #include "video_fixture.h"
@@ -163,6 +169,33 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(CutFile{"Vp9", "cut.webm", PortraitClip("libvpx-vp9", "", 6), 0.7},
                     CutFile{"H264WithAudio", "cut.mkv", PortraitClip("libx264", "aac", 6), 0.5}),
     [](const auto& info) { return info.param.name; });
+
+// Letting a player go never waits for its worker, whatever the worker is stuck in: here the
+// opening of a file whose data is slow to come (a pipe nobody writes to yet), elsewhere the frame
+// it is decoding. The frame that releases the player goes on; the worker ends by itself.
+TEST_F(VideoTest, ReleaseNeverWaitsForTheWorker) {
+    Application::SetHeadless(false);
+    const std::filesystem::path pipe = dataDir() / "slow.mp4";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    VideoPlayer* p = NewPlayer(pipe.string());
+    p->Prepare();
+    Step();
+    // The data comes a while later: an empty stream, which ends the worker.
+    std::thread writer([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        const int fd = open(pipe.c_str(), O_WRONLY);
+        if (fd >= 0) close(fd);
+    });
+    const auto start = std::chrono::steady_clock::now();
+    p->Release();
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    writer.join();
+    EXPECT_LT(ms, 100.0) << "Release waited " << ms << " ms for the worker";
+    EXPECT_FALSE(p->isPrepared());
+    Step(5);
+    EXPECT_EQ(WarningsMentioning("cannot play"), 0) << "a released player reports nothing";
+}
 
 TEST_F(VideoTest, ReleaseFreesTheSurfaceAndALaterPlayStartsAfresh) {
     VideoPlayer* p = NewPlayer(Clip());

@@ -1,8 +1,12 @@
+#include <time.h>
+
 #include <chrono>
 #include <cmath>
 #include <map>
 #include <set>
+#include <thread>
 
+#include "clip_writer.h"
 #include "video_fixture.h"
 
 using namespace engine;
@@ -258,6 +262,51 @@ TEST_F(VideoPlaybackTest, PlayWithoutPrepareStartsOnceReady) {
     EXPECT_EQ(p->time(), 0);
     Step(15);
     EXPECT_NEAR(p->time(), 15 * kFrame, 1e-9);
+}
+
+double CpuMs(clockid_t clock) {
+    timespec t{};
+    clock_gettime(clock, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+// In a window the main thread only takes over the pictures: opening the file, decoding its frames
+// and converting them to RGBA is CPU spent by the worker, never by the frames of the game.
+TEST_F(VideoPlaybackTest, InAWindowTheFramesAreDecodedOffTheMainThread) {
+    Application::SetHeadless(false);
+    const std::filesystem::path file = dataDir() / "portrait.mp4";
+    ClipSpec clip;
+    clip.codec = "libx264";
+    clip.width = 720;
+    clip.height = 1280;
+    clip.frames = 30;
+    clip.fps = 30;
+    ASSERT_EQ(WriteClip(file, clip), "");
+    // A frame's own cost on the main thread without a video, left out of the playback's.
+    auto frame = [this] {
+        Step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(16));
+    };
+    double start = CpuMs(CLOCK_THREAD_CPUTIME_ID);
+    for (int i = 0; i < 60; ++i) frame();
+    const double perFrame = (CpuMs(CLOCK_THREAD_CPUTIME_ID) - start) / 60;
+
+    VideoPlayer* p = NewPlayer(file.string());
+    Record& r = Watch(p);
+    start = CpuMs(CLOCK_THREAD_CPUTIME_ID);
+    const double all = CpuMs(CLOCK_PROCESS_CPUTIME_ID);
+    p->Play();
+    int frames = 0;
+    for (; frames < 600 && r.ended == 0 && r.errors.empty(); ++frames) frame();
+    const double main = CpuMs(CLOCK_THREAD_CPUTIME_ID) - start;
+    const double others = CpuMs(CLOCK_PROCESS_CPUTIME_ID) - all - main;
+    const double mainThread = main - perFrame * frames;
+    ASSERT_EQ(r.ended, 1) << (r.errors.empty() ? "" : r.errors[0]);
+    EXPECT_GE(p->frame(), 25) << "most frames were shown";
+    // Decoding on the main thread would put nearly all the CPU there; what the main thread does
+    // spend (handing frames over and freeing their pixels) is dearer under a sanitizer.
+    EXPECT_LT(mainThread, others / 2) << "the playback cost the main thread " << mainThread
+                                      << " ms of CPU, the other threads " << others << " ms";
 }
 
 }  // namespace
