@@ -11,11 +11,19 @@ std::unique_ptr<BackgroundWriter> BackgroundWriter::CreateService(engine::Engine
     return std::make_unique<BackgroundWriter>(&engine);
 }
 
-BackgroundWriter::BackgroundWriter(engine::Engine* engine) {
-    if (engine) hook_ = engine::SystemHook(*engine, engine::Phase::Input, [this] { Deliver(); });
+BackgroundWriter::BackgroundWriter(engine::Engine* engine) : engine_(engine) {
+    if (!engine) return;
+    hook_ = engine::SystemHook(*engine, engine::Phase::Input, [this] { Deliver(); });
+    // A paused app may be ended without warning: what is queued lands before the pause returns.
+    engine->applicationPaused().Add(
+        [this](bool paused) {
+            if (paused) Wait();
+        },
+        static_cast<const void*>(this));
 }
 
 BackgroundWriter::~BackgroundWriter() {
+    if (engine_) engine_->applicationPaused().Remove(static_cast<const void*>(this));
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;

@@ -72,6 +72,7 @@ class BackgroundWriter {
     uint64_t lastLanded_ = 0;
     bool stopping_ = false;
     std::thread thread_;
+    engine::Engine* engine_ = nullptr;
     engine::SystemHook hook_;
 };
 

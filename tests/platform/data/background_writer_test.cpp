@@ -138,4 +138,16 @@ TEST_F(BackgroundWriterFrameTest, AFailureIsToldOnALaterFrameNeverInsideTheCall)
     EXPECT_EQ(ReadText(dataDir() / "save"), "kept");
 }
 
+// A paused app may be ended without another frame: the pause returns once the queue has landed.
+TEST_F(BackgroundWriterFrameTest, PausingTheAppLandsEverythingQueued) {
+    auto& writer = engine().services().Get<data::BackgroundWriter>();
+    std::vector<Told> told;
+    const TempDir& dir = dataDir();
+    HandOverTurns(writer, dir, told, 20);
+    engine().SetApplicationPaused(true);
+    for (const char* name : {"a", "b", "c"})
+        EXPECT_EQ(ReadText(dir / name), std::string(name) + "-19");
+    EXPECT_EQ(told.size(), 60u);
+}
+
 }  // namespace
