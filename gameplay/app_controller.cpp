@@ -218,7 +218,8 @@ void AppController::GameWin() {
     }
     s.PlayerTeamSize = PlayerTeamSize;
     s.AddCoins(20);
-    Lumo_SaveSystem::SaveProgress();
+    // The level plays on in this frame: the disk's flush must not hold it.
+    Lumo_SaveSystem::SaveProgressInBackground();
 }
 
 void AppController::checkGameStatus() {
@@ -231,7 +232,7 @@ void AppController::GameLoose() {
     PlayGameplaySound(Quillmark::Shared::SoundType::LevelFailed);
     GameManager::Instance().GameLoose();
     SaveData::Instance->PlayerTeamSize = 6;
-    Lumo_SaveSystem::SaveProgress();
+    Lumo_SaveSystem::SaveProgressInBackground();
     gameIsLoose = true;
 }
 

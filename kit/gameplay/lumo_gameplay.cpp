@@ -237,7 +237,8 @@ engine::Routine Lumo_GamePlay::GameWinRoutine() {
         SetShown(GameWinTitleObject.Get(), true);
     }
     if (EnableRewardSystem) CalculateRewards(true);
-    Lumo_SaveSystem::SaveProgress();
+    // The result dialog opens in this frame: the disk's flush must not hold it.
+    Lumo_SaveSystem::SaveProgressInBackground();
 }
 
 void Lumo_GamePlay::GameLoose() {
@@ -292,7 +293,7 @@ void Lumo_GamePlay::CalculateRewards(bool win) {
     }
     rewardAmount = Saturated(amount);
     if (SaveData* save = Save()) save->AddCoins(rewardAmount);
-    Lumo_SaveSystem::SaveProgress();
+    Lumo_SaveSystem::SaveProgressInBackground();
     if (RewardText) RewardText->text = std::to_string(rewardAmount);
     SetShown(RewardPanel.Get(), true);
 }

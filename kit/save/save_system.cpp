@@ -8,7 +8,9 @@
 
 #include "kit/save/save_data.h"
 #include "kit/shared/shared_utils.h"
+#include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/data/background_writer.h"
 #include "platform/data/data_directory.h"
 #include "platform/data/files.h"
 #include "platform/data/json_mapper.h"
@@ -26,6 +28,7 @@ bool flushToDisk = true;
 // passing fault hid, so this run never writes over it.
 std::string unreadablePath;
 
+constexpr const char* kWriteFailed = "The save file could not be written: ";
 constexpr const char* kTamperWarning = "Save file modification detected, Resetting your progress !";
 constexpr const char* kVolumeKeys[] = {"MusicVolume", "SFXVolume"};
 
@@ -154,6 +157,20 @@ bool FillFromText(std::string text, SaveData& record, std::string* error) {
     return true;
 }
 
+// The engine's writer if it has one already; a save that waits needs none of its own.
+data::BackgroundWriter* ExistingWriter() {
+    if (!engine::Engine::Exists()) return nullptr;
+    return engine::Engine::Current().services().Find<data::BackgroundWriter>();
+}
+
+// The engine's writer, made on first use; none without an engine or while it is torn down.
+data::BackgroundWriter* Writer() {
+    if (!engine::Engine::Exists()) return nullptr;
+    engine::Services& services = engine::Engine::Current().services();
+    if (services.tearingDown()) return services.Find<data::BackgroundWriter>();
+    return &services.Get<data::BackgroundWriter>();
+}
+
 }  // namespace
 
 void Lumo_SaveSystem::SetFlushToDisk(bool flush) {
@@ -172,22 +189,29 @@ std::string Lumo_SaveSystem::HashGenerator(const std::string& saveContent) {
     return data::Sha256Hex(saveContent);
 }
 
-bool Lumo_SaveSystem::WriteProgress(std::string* error) {
+std::string Lumo_SaveSystem::ProgressText() {
     SaveData& s = *SaveData::Instance;
     if (!s.PlayersData) s.PlayersData = std::make_shared<PlayerList>();
     // JSON has no NaN or infinity; the writer would turn them into null.
     s.MusicVolume = UsableVolume(s.MusicVolume);
     s.SFXVolume = UsableVolume(s.SFXVolume);
     s.hashOfSaveData = HashGenerator(SaveObjectJSON());
-    return data::WriteFileAtomic(GetSavePath(), data::ToJsonText(s), error, flushToDisk);
+    return data::ToJsonText(s);
 }
 
-bool Lumo_SaveSystem::SaveProgress() {
+bool Lumo_SaveSystem::WriteProgress(std::string* error) {
+    std::string text = ProgressText();
+    // Through the writer when it exists, so that no save still in its queue lands after this one.
+    if (data::BackgroundWriter* writer = ExistingWriter())
+        return writer->WriteNow(GetSavePath(), std::move(text), flushToDisk, error);
+    return data::WriteFileAtomic(GetSavePath(), text, error, flushToDisk);
+}
+
+bool Lumo_SaveSystem::MaySave(const std::string& path) {
     if (!SaveData::Instance) {
         engine::Log::Error("There is no progress to save.");
         return false;
     }
-    const std::string path = GetSavePath();
     if (!unreadablePath.empty() && path == unreadablePath) {
         engine::Log::Warning(
             "Progress not saved: the save file could not be read at start and is not "
@@ -195,10 +219,32 @@ bool Lumo_SaveSystem::SaveProgress() {
             path);
         return false;
     }
+    return true;
+}
+
+bool Lumo_SaveSystem::SaveProgress() {
+    if (!MaySave(GetSavePath())) return false;
     std::string error;
     if (WriteProgress(&error)) return true;
-    engine::Log::Error("The save file could not be written: " + error);
+    engine::Log::Error(kWriteFailed + error);
     return false;
+}
+
+void Lumo_SaveSystem::SaveProgressInBackground() {
+    const std::string path = GetSavePath();
+    if (!MaySave(path)) return;
+    data::BackgroundWriter* writer = Writer();
+    if (!writer) {
+        SaveProgress();
+        return;
+    }
+    writer->Write(path, ProgressText(), flushToDisk, [](bool written, const std::string& error) {
+        if (!written) engine::Log::Error(kWriteFailed + error);
+    });
+}
+
+void Lumo_SaveSystem::WaitForSaves() {
+    if (data::BackgroundWriter* writer = ExistingWriter()) writer->Wait();
 }
 
 void Lumo_SaveSystem::ResetToDefaults() {
@@ -207,6 +253,8 @@ void Lumo_SaveSystem::ResetToDefaults() {
 }
 
 void Lumo_SaveSystem::LoadProgress() {
+    // What was saved last is what is read.
+    WaitForSaves();
     if (!SaveData::Instance) SaveData::Instance = std::make_shared<SaveData>();
     const std::string path = GetSavePath();
     unreadablePath.clear();
@@ -255,6 +303,8 @@ void Lumo_SaveSystem::LoadProgress() {
 }
 
 void Lumo_SaveSystem::DeleteProgress() {
+    // A save still on its way would bring the file back.
+    WaitForSaves();
     const std::string path = GetSavePath();
     std::string error;
     if (data::ProbePath(path, &error) == data::PathState::Absent) return;

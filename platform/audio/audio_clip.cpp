@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 
 #include <cstring>
+#include <mutex>
 #include <optional>
 
 #include "platform/audio/audio_device.h"
@@ -115,20 +116,70 @@ std::shared_ptr<AudioClip> AudioClip::FromAsset(std::shared_ptr<const SoundAsset
     clip->frequency_ = header->frequency;
     clip->channels_ = header->channels;
     clip->asset_ = std::move(asset);
+    if (audio_device::Ready()) {
+        clip->decoding_ = std::make_unique<Decoding>();
+        clip->decoding_->asset = clip->asset_;
+        // An SDL thread, so that SDL's per-thread error text goes with it. Without one, the
+        // first play decodes the clip.
+        clip->decoder_ = SDL_CreateThread(RunDecoding, "clip decode", clip->decoding_.get());
+    }
     return clip;
 }
 
 AudioClip::~AudioClip() {
+    if (decoder_) {
+        const Decoded decoded = JoinDecoding();
+        if (decoded.chunk) Mix_FreeChunk(decoded.chunk);
+    }
     if (chunk_) Mix_FreeChunk(chunk_);
 }
 
+AudioClip::Decoded AudioClip::Decode(const SoundAsset& asset) {
+    // One at a time: the clips of a scene take turns on one core instead of all competing with
+    // the first frames' drawing.
+    static std::mutex oneAtATime;
+    std::lock_guard lock(oneAtATime);
+    Decoded decoded;
+    const auto& bytes = asset.bytes;
+    decoded.chunk =
+        Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+    // SDL keeps its error per thread: it is read here, on the thread that met it.
+    if (!decoded.chunk) decoded.error = Mix_GetError();
+    return decoded;
+}
+
+int AudioClip::RunDecoding(void* decoding) {
+    auto& d = *static_cast<Decoding*>(decoding);
+    d.result = Decode(*d.asset);
+    d.done = true;
+    return 0;
+}
+
+AudioClip::Decoded AudioClip::JoinDecoding() const {
+    SDL_WaitThread(decoder_, nullptr);
+    decoder_ = nullptr;
+    return std::move(decoding_->result);
+}
+
+bool AudioClip::ready() const {
+    if (decodeTried_) return true;
+    if (decoder_) return decoding_->done;
+    return !audio_device::Ready();
+}
+
 Mix_Chunk* AudioClip::chunk() const {
-    if (decodeTried_ || !audio_device::Ready()) return chunk_;
+    if (decodeTried_) return chunk_;
+    Decoded decoded;
+    if (decoder_) {
+        decoded = JoinDecoding();
+    } else {
+        if (!audio_device::Ready()) return chunk_;
+        decoded = Decode(*asset_);
+    }
     decodeTried_ = true;
-    const auto& bytes = asset_->bytes;
-    chunk_ = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+    chunk_ = decoded.chunk;
     if (!chunk_)
-        Log::Warning("Audio: sound \"" + name_ + "\" does not decode (" + Mix_GetError() +
+        Log::Warning("Audio: sound \"" + name_ + "\" does not decode (" + decoded.error +
                      "); it stays silent.");
     return chunk_;
 }

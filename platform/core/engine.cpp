@@ -372,6 +372,7 @@ void Engine::SetApplicationPaused(bool paused) {
         Behaviour* b = behaviours_[i];
         if (b->isActiveAndEnabled()) b->OnApplicationPause(paused);
     }
+    applicationPaused_.Invoke(paused);
 }
 
 void Destroy(Object* target, float delaySeconds) {

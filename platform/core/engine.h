@@ -131,6 +131,9 @@ class Engine {
     }
 
     void SetApplicationPaused(bool paused);
+    // Told after the behaviours, with whether the app is now paused (a paused app may be ended
+    // without another frame, so what must last is finished here).
+    Event<bool>& applicationPaused() { return applicationPaused_; }
 
     // Lifecycle plumbing used by GameObject and Behaviour.
     void RegisterComponent(Component* component);
@@ -182,6 +185,7 @@ class Engine {
     std::string pendingScene_;
     std::shared_ptr<AsyncOperation> pendingAsync_;
     Event<Scene, Scene> activeSceneChanged_;
+    Event<bool> applicationPaused_;
     // Last member: its services go before the frame systems they may have hooked in.
     Services services_{*this};
 };

@@ -112,6 +112,7 @@ TEST_P(DifficultyTest, AWinRaisesTheDifficultyOnce) {
     EXPECT_EQ(s.numberOfHurdels, c.expectHurdles);
     EXPECT_EQ(s.PlayerTeamSize, c.survivors);
     EXPECT_EQ(s.Coins, 25);
+    Quillmark::Lumora::Generic::Lumo_SaveSystem::WaitForSaves();
     const std::string file = testing_support::ReadText(SavePath());
     EXPECT_NE(file.find("\"Coins\": 25"), std::string::npos);
 }

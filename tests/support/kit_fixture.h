@@ -6,6 +6,7 @@
 
 #include "gameplay/game_manager.h"
 #include "kit/save/save_data.h"
+#include "kit/save/save_system.h"
 #include "kit/scenes/lumo_interface_controller.h"
 #include "kit/settings/lumo_settings.h"
 #include "kit/shared/shared_utils.h"
@@ -22,8 +23,10 @@ class KitTest : public EngineTest {
     void ResetRun() { NewEngine(); }
     std::filesystem::path SavePath() const { return dataDir() / "SavedGame.json"; }
 
-    // The save file as it is on disk (empty, and a failure, when it is not JSON).
+    // The save file as it is on disk once the saves made so far have landed (empty, and a
+    // failure, when it is not JSON).
     data::Json SaveFile() const {
+        Quillmark::Lumora::Generic::Lumo_SaveSystem::WaitForSaves();
         std::string error;
         std::optional<data::Json> json = data::Parse(ReadText(SavePath()), &error);
         if (!json) {

@@ -1,8 +1,10 @@
 #include <SDL_mixer.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <thread>
 
 #include "audio_fixture.h"
 #include "platform/core/application.h"
@@ -153,7 +155,14 @@ TEST_F(AudioClipTest, WindowRunDecodesAndPlaysOnTheDevice) {
     Put("shell.ogg", OggShell());
     auto tone = AudioClip::Load("tone");
     ASSERT_NE(tone, nullptr);
+    // Decoded on its own thread from the load on: the first play finds it done.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!tone->ready() && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_TRUE(tone->ready()) << "no decode before the first play";
     ASSERT_NE(tone->chunk(), nullptr) << "device: " << SDL_GetError();
+    // A clip dropped while it decodes frees what the decode made (the sanitizers' leak check).
+    AudioClip::Load("tone").reset();
 
     auto* source = audio_testing::MakeSource(tone);
     source->Play();
