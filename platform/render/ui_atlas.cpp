@@ -46,11 +46,15 @@ void UIAtlas::Clear() {
     top_ = 0;
 }
 
-std::optional<Placement> UIAtlas::Place(const uint8_t* rgba, int width, int height) {
-    if (!rgba || width <= 0 || height <= 0) return std::nullopt;
-    const int cellW = RoundUp(width + 2 * border_), cellH = RoundUp(height + 2 * border_);
+bool UIAtlas::Holds(int width, int height) const {
     // Pictures larger than a quarter of the atlas would crowd out the rest.
-    if (cellW > width_ / 2 || cellH > height_ / 4) return std::nullopt;
+    return width > 0 && height > 0 && RoundUp(width + 2 * border_) <= width_ / 2 &&
+           RoundUp(height + 2 * border_) <= height_ / 4;
+}
+
+std::optional<Placement> UIAtlas::Place(const uint8_t* rgba, int width, int height) {
+    if (!rgba || !Holds(width, height)) return std::nullopt;
+    const int cellW = RoundUp(width + 2 * border_), cellH = RoundUp(height + 2 * border_);
     Shelf* shelf = nullptr;
     for (Shelf& s : shelves_)
         if (s.height >= cellH && s.height <= cellH + kGrain && s.used + cellW <= width_) {

@@ -32,6 +32,8 @@ class UIAtlas {
     // Puts RGBA pixels (top row first) in a free cell; nothing when the picture is larger than
     // a cell may be or there is no room left.
     std::optional<Placement> Place(const uint8_t* rgba, int width, int height);
+    // Whether a picture of this size may have a cell at all (once there is room).
+    bool Holds(int width, int height) const;
     // Forgets every cell: pictures placed before are overwritten by those placed after.
     void Clear();
     GLuint id() const { return id_; }

@@ -199,9 +199,9 @@ std::vector<uint8_t> UITextures::RenderRuns(TTF_Font* font, const std::vector<ui
 Placement UITextures::PlaceText(const std::vector<uint8_t>& pixels, int width, int height,
                                 Texture* own) {
     if (auto placed = textAtlas_->Place(pixels.data(), width, height)) return *placed;
-    // No room (or too large): a texture of its own for now; a full atlas is packed afresh once
-    // the frame is drawn.
-    repackTexts_ = true;
+    // A texture of its own: for good when too large for a cell, for now when the atlas is full
+    // (it is packed afresh once the frame is drawn).
+    if (textAtlas_->Holds(width, height)) repackTexts_ = true;
     *own = UploadTexture(pixels.data(), width, height);
     return Whole(*own);
 }
@@ -272,7 +272,6 @@ void UITextures::EndFrame() {
     }
     if (repackTexts_) {
         // The texts still shown, packed from scratch; the rest of the atlas was free space.
-        repackTexts_ = false;
         textAtlas_->Clear();
         for (auto& [_, e] : texts_) {
             if (e.width <= 0 || e.height <= 0) continue;

@@ -364,6 +364,48 @@ TEST_F(WindowRenderTest, BoldTextIsDrawnHeavier) {
     EXPECT_GT(lit(200), regular * 9 / 8);
 }
 
+// Texts share one atlas; one too large for it, and texts beyond the room it has, get textures of
+// their own until the atlas is packed afresh. Wherever its pixels are kept, a text looks the same.
+TEST_F(WindowRenderTest, TextsLookTheSameInTheAtlasBeyondItAndAfterItIsPacked) {
+    auto label = [&](const std::string& text, const ui::Rect& r, int size) {
+        auto* t = Widget("Label", r)->AddComponent<ui::Text>();
+        t->text = text;
+        t->fontSize = size;
+        t->color = {1, 1, 1, 1};
+        return t;
+    };
+    label("Atlas", {0, 0, 200, 60}, 40);
+    label("W", {0, 100, 200, 200}, 260);  // taller than a quarter of the atlas
+    auto lit = [&](const Image& img, int y0, int y1) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = 0; x < 200; ++x) n += PixelAt(img, x, y).r > 200 ? 1 : 0;
+        return n;
+    };
+    const Image first = Frame();
+    const int small = lit(first, 0, 60), large = lit(first, 100, 300);
+    ASSERT_GT(small, 200);
+    ASSERT_GT(large, 2000);
+
+    // Far more texts than the atlas holds, below the window: the last ones overflow it.
+    std::vector<GameObject*> crowd;
+    for (int i = 0; i < 120; ++i)
+        crowd.push_back(
+            label("Overflowing text number " + std::to_string(i), {0, -400, 900, 60}, 40)
+                ->gameObject());
+    for (int frame = 0; frame < 3; ++frame) {
+        const Image img = Frame();  // the first overflows, the next draws from the packed atlas
+        EXPECT_EQ(lit(img, 0, 60), small) << "frame " << frame;
+        EXPECT_EQ(lit(img, 100, 300), large) << "frame " << frame;
+    }
+    for (GameObject* o : crowd) o->SetActive(false);
+    for (int frame = 0; frame < 2; ++frame) {
+        const Image img = Frame();
+        EXPECT_EQ(lit(img, 0, 60), small);
+        EXPECT_EQ(lit(img, 100, 300), large);
+    }
+}
+
 }  // namespace
 
 TEST_F(WindowRenderTest, ColourMarkupDrawsSpansInTheirColoursAndHidesTheTags) {
